@@ -1,0 +1,66 @@
+#include "app_state.h"
+
+#include "platform.h"
+
+namespace wrax {
+
+const std::array<GameInfo, 2> kGames = {{
+    {"Quake2",
+     &AppState::Q2Folder,
+     &AppState::Q2Base,
+     {"quake2.exe", "yquake2.exe", "q2pro.exe"},
+     "baseq2\\",
+     "C:\\Quake2\\",
+     "Q2Folder"},
+    {"Quake3",
+     &AppState::Q3Folder,
+     &AppState::Q3Base,
+     {"quake3.exe", "ioquake3.exe", "ioquake3.x86.exe", "ioquake3.x86_64.exe", "quake3e.exe",
+      "quake3e.x64.exe"},
+     "baseq3\\",
+     "C:\\Quake3\\",
+     "Q3Folder"},
+}};
+
+const GameInfo& Quake2() {
+    return kGames[0];
+}
+const GameInfo& Quake3() {
+    return kGames[1];
+}
+
+const GameInfo* FindGame(std::string_view id) {
+    for (const GameInfo& game : kGames) {
+        if (id == game.id) {
+            return &game;
+        }
+    }
+    return nullptr;
+}
+
+void SetGameFolder(AppState& state, const GameInfo& game, std::string folder) {
+    state.*game.base = folder + game.baseSubfolder;
+    state.*game.folder = std::move(folder);
+}
+
+std::string DisplayFolder(const std::string& folder) {
+    return folder.empty() ? folder : folder.substr(0, folder.size() - 1);
+}
+
+std::string EnsureTrailingBackslash(std::string path) {
+    if (path.empty() || path.back() != '\\') {
+        path += '\\';
+    }
+    return path;
+}
+
+bool IsInstalled(const AppState& state, const GameInfo& game) {
+    for (const char* executable : game.executables) {
+        if (platform::IsPlainFile(state.*game.folder + executable)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace wrax

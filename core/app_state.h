@@ -1,0 +1,53 @@
+// The program's one record of settings and derived paths, and the table of supported games.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wrax {
+
+inline constexpr const char* kDefaultNameFormat = "ddmmmyy-hhnnss";
+
+struct AppState {
+    std::string AppFolder;
+    std::string NamePrefix;
+    std::string NameFormat = kDefaultNameFormat;
+    std::string Q2Folder = "C:\\Quake2\\";
+    std::string Q2Base = "C:\\Quake2\\baseq2\\";
+    std::string Q3Folder = "C:\\Quake3\\";
+    std::string Q3Base = "C:\\Quake3\\baseq3\\";
+    std::string CurrentGame;
+    std::string DemoName;
+};
+
+struct GameInfo {
+    const char* id;  // also the CurrentGame value
+    std::string AppState::*folder;
+    std::string AppState::*base;
+    // The original executable first, then today's source ports, which read scripts from the
+    // same base folder.
+    std::vector<const char*> executables;
+    const char* baseSubfolder;
+    const char* defaultFolder;
+    const char* settingsKey;
+};
+
+// Quake 2 first: every pass over the games goes in this order.
+extern const std::array<GameInfo, 2> kGames;
+const GameInfo& Quake2();
+const GameInfo& Quake3();
+const GameInfo* FindGame(std::string_view id);
+
+// The only way a folder field changes, so the base folder always follows it.
+void SetGameFolder(AppState& state, const GameInfo& game, std::string folder);
+
+// The folder with its last character dropped, whatever it is; empty stays empty.
+std::string DisplayFolder(const std::string& folder);
+
+std::string EnsureTrailingBackslash(std::string path);
+
+bool IsInstalled(const AppState& state, const GameInfo& game);
+
+}  // namespace wrax

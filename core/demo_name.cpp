@@ -1,0 +1,99 @@
+#include "demo_name.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "app_state.h"
+
+namespace wrax {
+
+namespace {
+
+const std::array<const char*, 7> kDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+const std::array<const char*, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::string Number(int value, int minDigits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*d", minDigits, value);
+    return text;
+}
+
+// Wraps into 0 .. count-1, so even a moment out of range cannot index past a table.
+int Wrap(int value, int count) {
+    return ((value % count) + count) % count;
+}
+
+struct Token {
+    const char* text;
+    std::string (*layout)(const Moment&);
+};
+
+// Longest first, so the first match at a position is the longest one.
+const std::array<Token, 14> kTokens = {{
+    {"yyyy", [](const Moment& m) { return Number(m.year, 1); }},
+    {"ddd", [](const Moment& m) -> std::string { return kDayNames[DayOfWeek(m)]; }},
+    {"mmm", [](const Moment& m) -> std::string { return kMonthNames[Wrap(m.month - 1, 12)]; }},
+    {"dd", [](const Moment& m) { return Number(m.day, 2); }},
+    {"mm", [](const Moment& m) { return Number(m.month, 2); }},
+    {"yy", [](const Moment& m) { return Number(Wrap(m.year, 100), 2); }},
+    {"hh", [](const Moment& m) { return Number(m.hour, 2); }},
+    {"nn", [](const Moment& m) { return Number(m.minute, 2); }},
+    {"ss", [](const Moment& m) { return Number(m.second, 2); }},
+    {"d", [](const Moment& m) { return Number(m.day, 1); }},
+    {"m", [](const Moment& m) { return Number(m.month, 1); }},
+    {"h", [](const Moment& m) { return Number(m.hour, 1); }},
+    {"n", [](const Moment& m) { return Number(m.minute, 1); }},
+    {"s", [](const Moment& m) { return Number(m.second, 1); }},
+}};
+
+bool IsForbiddenInFileName(unsigned char c) {
+    return c < 32 || c == 127 || std::strchr("\\/:*?\"<>|", c) != nullptr;
+}
+
+}  // namespace
+
+int DayOfWeek(const Moment& moment) {
+    // Sakamoto's method on the proleptic Gregorian calendar.
+    static const int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+    int year = moment.year - (moment.month < 3 ? 1 : 0);
+    int days = year + year / 4 - year / 100 + year / 400 + offsets[Wrap(moment.month - 1, 12)] +
+               moment.day;
+    return Wrap(days, 7);
+}
+
+std::string FormatDemoTime(const Moment& moment, std::string_view pattern) {
+    std::string out;
+    size_t pos = 0;
+    while (pos < pattern.size()) {
+        const Token* match = nullptr;
+        for (const Token& token : kTokens) {
+            if (pattern.compare(pos, std::strlen(token.text), token.text) == 0) {
+                match = &token;
+                break;
+            }
+        }
+        if (match != nullptr) {
+            out += match->layout(moment);
+            pos += std::strlen(match->text);
+        } else {
+            out += pattern[pos++];
+        }
+    }
+    return out;
+}
+
+std::string MakeDemoName(std::string_view prefix, std::string_view pattern, const Moment& moment) {
+    // An empty pattern falls back to the default layout, so a demo always carries a time stamp.
+    std::string name(prefix);
+    name += FormatDemoTime(moment, pattern.empty() ? kDefaultNameFormat : pattern);
+    for (char& c : name) {
+        if (IsForbiddenInFileName(static_cast<unsigned char>(c))) {
+            c = '_';
+        }
+    }
+    return name;
+}
+
+}  // namespace wrax

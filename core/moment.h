@@ -1,0 +1,18 @@
+// A local date and time to the second.
+#pragma once
+
+namespace wrax {
+
+struct Moment {
+    int year = 2000;
+    int month = 1;  // 1 - 12
+    int day = 1;    // 1 - 31
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// 0 is Sunday.
+int DayOfWeek(const Moment& moment);
+
+}  // namespace wrax

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Runs one Windows program under Wine, quietly, in the prefix that wine-session.sh set up.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ -z "${WINEPREFIX:-}" ]; then
+  echo "wine-run: no WINEPREFIX; run this through scripts/wine-session.sh" >&2
+  exit 2
+fi
+exec wine "$@"

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs a command inside a fresh Wine prefix with an X display, then ends every Wine and X
+# process it started and removes the prefix.
+#   wine-session.sh [--user-display] COMMAND...
+# With --user-display the user's own display is used when there is one; otherwise a private
+# Xvfb with a window manager (without one Wine waits on every hide) is started.
+set -u
+
+use_user_display=0
+if [ "${1:-}" = "--user-display" ]; then
+  use_user_display=1
+  shift
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/wrax-wine.XXXXXX")
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+pids=()
+
+cleanup() {
+  wineserver -k >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+if [ "$use_user_display" = 1 ] && [ -n "${DISPLAY:-}" ]; then
+  :
+else
+  [ "$use_user_display" = 1 ] && echo "wine-session: no display found; using a private Xvfb (screenshots: scripts/screenshots.sh)"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  pids+=($!)
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  [ -s "$work/display" ] || { echo "wine-session: Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(head -n1 "$work/display")"
+  openbox --sm-disable >/dev/null 2>&1 &
+  pids+=($!)
+fi
+
+wineboot -i >/dev/null 2>&1
+# Keep one wineserver for the whole session, and start Wine's services once with their output
+# sent away, so they never hold the caller's output pipe open.
+wineserver -p
+wine cmd /c exit >/dev/null 2>&1 </dev/null
+
+"$@"

@@ -1,0 +1,100 @@
+#include "app_state.h"
+
+#include <gtest/gtest.h>
+
+#include "temp_folder.h"
+
+namespace wrax {
+namespace {
+
+using testing::TempFolder;
+
+TEST(AppState, StartsWithTheDefaults) {
+    AppState state;
+    EXPECT_EQ(state.NamePrefix, "");
+    EXPECT_EQ(state.NameFormat, "ddmmmyy-hhnnss");
+    EXPECT_EQ(state.Q2Folder, "C:\\Quake2\\");
+    EXPECT_EQ(state.Q2Base, "C:\\Quake2\\baseq2\\");
+    EXPECT_EQ(state.Q3Folder, "C:\\Quake3\\");
+    EXPECT_EQ(state.Q3Base, "C:\\Quake3\\baseq3\\");
+    EXPECT_EQ(state.CurrentGame, "");
+    for (const GameInfo& game : kGames) {
+        EXPECT_EQ(state.*game.folder, game.defaultFolder);
+    }
+}
+
+TEST(AppState, FindsGamesByTheirIds) {
+    EXPECT_EQ(FindGame("Quake2"), &Quake2());
+    EXPECT_EQ(FindGame("Quake3"), &Quake3());
+    EXPECT_EQ(FindGame("quake2"), nullptr);
+    EXPECT_EQ(FindGame(""), nullptr);
+}
+
+struct FolderCase {
+    const char* folder;
+    const char* base;
+    const char* display;
+};
+
+TEST(AppState, BaseFolderAndDisplayFollowTheFolderVerbatim) {
+    const FolderCase cases[] = {
+        {"D:\\Games\\Q2\\", "D:\\Games\\Q2\\baseq2\\", "D:\\Games\\Q2"},
+        {"D:\\Games\\Q2", "D:\\Games\\Q2baseq2\\", "D:\\Games\\Q"},
+        {"C:\\", "C:\\baseq2\\", "C:"},
+        {"", "baseq2\\", ""},
+    };
+    for (const FolderCase& c : cases) {
+        AppState state;
+        SetGameFolder(state, Quake2(), c.folder);
+        EXPECT_EQ(state.Q2Folder, c.folder);
+        EXPECT_EQ(state.Q2Base, c.base);
+        EXPECT_EQ(DisplayFolder(state.Q2Folder), c.display);
+        EXPECT_EQ(state.Q3Base, "C:\\Quake3\\baseq3\\") << "the other game is untouched";
+    }
+    AppState state;
+    SetGameFolder(state, Quake3(), "E:\\");
+    EXPECT_EQ(state.Q3Base, "E:\\baseq3\\");
+}
+
+TEST(AppState, EnsureTrailingBackslash) {
+    EXPECT_EQ(EnsureTrailingBackslash("D:\\Games\\Quake2"), "D:\\Games\\Quake2\\");
+    EXPECT_EQ(EnsureTrailingBackslash("E:\\"), "E:\\");
+    EXPECT_EQ(EnsureTrailingBackslash(""), "\\");
+}
+
+TEST(AppState, IsInstalledWhenAKnownExecutableIsAPlainFile) {
+    TempFolder temp;
+    AppState state;
+    SetGameFolder(state, Quake2(), temp.Win("q2\\"));
+    SetGameFolder(state, Quake3(), temp.Win("q3\\"));
+    temp.MakeFolder("q2");
+    temp.MakeFolder("q3");
+    EXPECT_FALSE(IsInstalled(state, Quake2()));
+    EXPECT_FALSE(IsInstalled(state, Quake3()));
+
+    temp.MakeFolder("q2/quake2.exe");  // a folder of that name does not count
+    EXPECT_FALSE(IsInstalled(state, Quake2()));
+    temp.Write("q3/quake2.exe", "");  // another game's executable does not count
+    EXPECT_FALSE(IsInstalled(state, Quake3()));
+
+    for (const GameInfo* game : {&Quake2(), &Quake3()}) {
+        for (const char* executable : game->executables) {
+            TempFolder single;
+            AppState one;
+            SetGameFolder(one, *game, single.Win());
+            single.Write(executable, "");
+            EXPECT_TRUE(IsInstalled(one, *game)) << executable;
+        }
+    }
+}
+
+TEST(AppState, DefaultFoldersWithoutGamesAreNotInstalled) {
+    AppState state;
+    SetGameFolder(state, Quake2(), "Q:\\no\\such\\folder\\");
+    SetGameFolder(state, Quake3(), "Q:\\no\\such\\folder\\");
+    EXPECT_FALSE(IsInstalled(state, Quake2()));
+    EXPECT_FALSE(IsInstalled(state, Quake3()));
+}
+
+}  // namespace
+}  // namespace wrax

@@ -1,0 +1,77 @@
+#include "demo_name.h"
+
+#include <gtest/gtest.h>
+
+namespace wrax {
+namespace {
+
+const Moment kJan9 = {2000, 1, 9, 6, 25, 29};
+const Moment kFeb3 = {2001, 2, 3, 7, 4, 5};
+
+struct FormatCase {
+    Moment moment;
+    const char* pattern;
+    const char* expected;
+};
+
+TEST(FormatDemoTime, LaysOutTheMomentByThePattern) {
+    const FormatCase cases[] = {
+        {kJan9, "ddmmmyy-hhnnss", "09Jan00-062529"},
+        {kJan9, "yyyy-mm-dd_hh.nn.ss", "2000-01-09_06.25.29"},
+        {kFeb3, "d.m.yy_h-n-s", "3.2.01_7-4-5"},
+        {kJan9, "ddd", "Sun"},
+        {kJan9, "mmm", "Jan"},
+        {kFeb3, "ddd mmm", "Sat Feb"},
+        {{2026, 12, 13, 23, 59, 0}, "ddd dd mmm yyyy hh:nn:ss", "Sun 13 Dec 2026 23:59:00"},
+        // Literal text, upper case included, copies through unchanged.
+        {kJan9, "-_-", "-_-"},
+        {kJan9, "DD YYYY", "DD YYYY"},
+        // Longest token first: dddd is ddd then d; yyy is yy then a literal y.
+        {kJan9, "dddd", "Sun9"},
+        {kJan9, "yyy", "00y"},
+        {kJan9, "mmmm", "Jan1"},
+        {kJan9, "hnh", "6256"},
+        {kJan9, "", ""},
+    };
+    for (const FormatCase& c : cases) {
+        EXPECT_EQ(FormatDemoTime(c.moment, c.pattern), c.expected) << "pattern " << c.pattern;
+    }
+}
+
+struct NameCase {
+    const char* prefix;
+    const char* pattern;
+    const char* expected;
+};
+
+TEST(MakeDemoName, JoinsPrefixAndTimeIntoASafeFileName) {
+    const NameCase cases[] = {
+        {"ctf_", "ddmmmyy-hhnnss", "ctf_09Jan00-062529"},
+        {"", "ddmmmyy-hhnnss", "09Jan00-062529"},
+        // The prefix is never interpreted or trimmed.
+        {" dd mm ", "yy", " dd mm 00"},
+        // An empty pattern still gives a time stamp; a literal one stays literal.
+        {"x", "", "x09Jan00-062529"},
+        {"", "-_-", "-_-"},
+        // Characters a Windows file name cannot hold, or that would end the quoted console
+        // argument or the line, become '_'; other bytes pass.
+        {"a\"; quit; echo \"", "", "a_; quit; echo _09Jan00-062529"},
+        {"\\/:*?\"<>|", "", "_________09Jan00-062529"},
+        {"cr\rlf\ntab\tdel\x7f", "hh", "cr_lf_tab_del_06"},
+        {"\xe9t\xe9_", "hh:nn", "\xe9t\xe9_06_25"},
+    };
+    for (const NameCase& c : cases) {
+        EXPECT_EQ(MakeDemoName(c.prefix, c.pattern, kJan9), c.expected) << "prefix " << c.prefix;
+    }
+}
+
+TEST(DayOfWeek, FollowsTheGregorianCalendar) {
+    EXPECT_EQ(DayOfWeek({2000, 1, 9}), 0);    // Sunday
+    EXPECT_EQ(DayOfWeek({2000, 2, 29}), 2);   // Tuesday, leap day
+    EXPECT_EQ(DayOfWeek({1900, 3, 1}), 4);    // Thursday, 1900 not a leap year
+    EXPECT_EQ(DayOfWeek({2026, 12, 13}), 0);  // Sunday
+    EXPECT_EQ(DayOfWeek({9999, 12, 31}), 5);  // Friday
+}
+
+}  // namespace
+}  // namespace wrax

@@ -1,0 +1,76 @@
+#include "platform.h"
+
+#include <gtest/gtest.h>
+
+#include "temp_folder.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace wrax {
+namespace {
+
+using testing::TempFolder;
+
+TEST(ReplaceFileWhole, CreatesAndReplacesWithExactBytes) {
+    TempFolder temp;
+    const std::string bytes("a\r\nb\0c\xff", 7);
+    ASSERT_TRUE(platform::ReplaceFileWhole(temp.Win("f.cfg"), bytes));
+    EXPECT_EQ(temp.Read("f.cfg"), bytes);
+    ASSERT_TRUE(platform::ReplaceFileWhole(temp.Win("f.cfg"), "short"));
+    EXPECT_EQ(temp.Read("f.cfg"), "short");
+    ASSERT_TRUE(platform::ReplaceFileWhole(temp.Win("f.cfg"), ""));
+    EXPECT_EQ(temp.Read("f.cfg"), "");
+    EXPECT_EQ(temp.Listing(), std::vector<std::string>{"f.cfg"});
+}
+
+TEST(ReplaceFileWhole, RefusesADirectoryTarget) {
+    TempFolder temp;
+    temp.MakeFolder("wrax1.cfg");
+    EXPECT_FALSE(platform::ReplaceFileWhole(temp.Win("wrax1.cfg"), "x"));
+    EXPECT_EQ(temp.Listing(), std::vector<std::string>{"wrax1.cfg"});
+}
+
+TEST(ReadWholeFile, ReadsEveryByteAndReportsAMissingFile) {
+    TempFolder temp;
+    std::string big(100000, 'x');
+    big[5000] = '\0';
+    temp.Write("big", big);
+    std::string read;
+    ASSERT_TRUE(platform::ReadWholeFile(temp.Win("big"), read));
+    EXPECT_EQ(read, big);
+    EXPECT_FALSE(platform::ReadWholeFile(temp.Win("none"), read));
+}
+
+#ifdef _WIN32
+TEST(IsPlainFile, HiddenAndSystemFilesDoNotCount) {
+    TempFolder temp;
+    temp.Write("plain.exe", "");
+    EXPECT_TRUE(platform::IsPlainFile(temp.Win("plain.exe")));
+    for (DWORD attribute : {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM}) {
+        temp.Write("marked.exe", "");
+        ASSERT_TRUE(SetFileAttributesA(temp.Win("marked.exe").c_str(), attribute));
+        EXPECT_FALSE(platform::IsPlainFile(temp.Win("marked.exe"))) << attribute;
+        ASSERT_TRUE(SetFileAttributesA(temp.Win("marked.exe").c_str(), FILE_ATTRIBUTE_NORMAL));
+    }
+}
+
+TEST(ReplaceFileWhole, WaitsBrieflyForAReaderToLetGo) {
+    TempFolder temp;
+    temp.Write("wrax1.cfg", "old");
+    // The game holds the script open without sharing deletion, as a plain fopen does.
+    HANDLE reader = CreateFileA(temp.Win("wrax1.cfg").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(platform::ReplaceFileWhole(temp.Win("wrax1.cfg"), "new"));
+    CloseHandle(reader);
+    EXPECT_EQ(temp.Read("wrax1.cfg"), "old");
+    EXPECT_EQ(temp.Listing(), std::vector<std::string>{"wrax1.cfg"});
+    EXPECT_TRUE(platform::ReplaceFileWhole(temp.Win("wrax1.cfg"), "new"));
+    EXPECT_EQ(temp.Read("wrax1.cfg"), "new");
+}
+#endif
+
+}  // namespace
+}  // namespace wrax

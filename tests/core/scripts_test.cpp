@@ -1,0 +1,172 @@
+#include "scripts.h"
+
+#include <gtest/gtest.h>
+
+#include "maker.h"
+#include "temp_folder.h"
+
+namespace wrax {
+namespace {
+
+using testing::TempFolder;
+
+const Moment kJan9 = {2000, 1, 9, 6, 25, 29};
+
+std::string Header(const char* title) {
+    return std::string(title) + "\r\n// " + kMakerCopyright + "\r\n// " + kMakerWebAddress +
+           "\r\n// " + kMakerEmail +
+           "\r\n\r\n"
+           "// Only brainless lamers copy the work of others...\r\n"
+           "// Always be original and create your own material!\r\n\r\n";
+}
+
+const std::string kStart = Header("// Wrax v2.02 Start Record Config File");
+const std::string kStop = Header("// Wrax v2.02 Stop Record Config File");
+
+const std::string kQ2Start = kStart +
+                             "record \"09Jan00-062529\"\r\n"
+                             "echo\r\necho\r\necho [RECORDING]\r\necho\r\n";
+const std::string kQ2Stop = kStop + "stop\r\necho\r\necho\r\necho \"[NOT RECORDING]\"\r\necho\r\n";
+const std::string kQ2Idle =
+    kStart + "play world/klaxon2\r\necho\r\necho\r\necho \"[WRAX IS NOT RUNNING]\"\r\necho\r\n";
+const std::string kQ3Start = kStart +
+                             "set g_syncronousClients 1\r\n"
+                             "record \"09Jan00-062529\"\r\n"
+                             "set g_syncronousClients 0\r\n"
+                             "echo\r\necho [RECORDING]\r\necho\r\n";
+const std::string kQ3Stop = kStop +
+                            "stoprecord\r\nset g_syncronousClients 0\r\n"
+                            "echo\r\necho \"[NOT RECORDING]\"\r\necho\r\n";
+const std::string kQ3Idle =
+    kStart + "play sound/world/klaxon2\r\necho\r\necho \"[WRAX IS NOT RUNNING]\"\r\necho\r\n";
+
+TEST(ScriptText, EveryBodyIsExactToTheByte) {
+    const std::string name = "09Jan00-062529";
+    EXPECT_EQ(ScriptText(Quake2(), ScriptKind::Start, name), kQ2Start);
+    EXPECT_EQ(ScriptText(Quake2(), ScriptKind::Stop, name), kQ2Stop);
+    EXPECT_EQ(ScriptText(Quake2(), ScriptKind::Idle, name), kQ2Idle);
+    EXPECT_EQ(ScriptText(Quake3(), ScriptKind::Start, name), kQ3Start);
+    EXPECT_EQ(ScriptText(Quake3(), ScriptKind::Stop, name), kQ3Stop);
+    EXPECT_EQ(ScriptText(Quake3(), ScriptKind::Idle, name), kQ3Idle);
+}
+
+// Two game folders with their base folders in a fresh temporary folder; which of the two games
+// is installed is up to the test.
+class ScriptPassTest : public ::testing::Test {
+  protected:
+    ScriptPassTest() {
+        temp.MakeFolder("Quake2/baseq2");
+        temp.MakeFolder("Quake3/baseq3");
+        SetGameFolder(state, Quake2(), temp.Win("Quake2\\"));
+        SetGameFolder(state, Quake3(), temp.Win("Quake3\\"));
+    }
+
+    void Install(bool quake2, bool quake3) {
+        if (quake2)
+            temp.Write("Quake2/quake2.exe", "");
+        if (quake3)
+            temp.Write("Quake3/quake3.exe", "");
+    }
+
+    // Paths relative to the temporary folder.
+    std::vector<std::string> Relative(const std::vector<std::string>& paths) {
+        std::vector<std::string> names;
+        for (const std::string& path : paths) {
+            names.push_back(path.substr(temp.Win().size()));
+        }
+        return names;
+    }
+
+    TempFolder temp;
+    AppState state;
+};
+
+using Paths = std::vector<std::string>;
+const Paths kQ2Files = {"Quake2\\baseq2\\wrax1.cfg", "Quake2\\baseq2\\wrax0.cfg"};
+const Paths kQ3Files = {"Quake3\\baseq3\\wrax1.cfg", "Quake3\\baseq3\\wrax0.cfg"};
+
+class ScriptPassByGamesTest : public ScriptPassTest,
+                              public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+TEST_P(ScriptPassByGamesTest, WritesStartThenStopForEachInstalledGameInOrder) {
+    auto [quake2, quake3] = GetParam();
+    Install(quake2, quake3);
+    PassResult result = WriteScripts(state, kJan9);
+    EXPECT_EQ(state.DemoName, "09Jan00-062529") << "the name is made even with no game";
+    Paths expected;
+    if (quake2)
+        expected.insert(expected.end(), kQ2Files.begin(), kQ2Files.end());
+    if (quake3)
+        expected.insert(expected.end(), kQ3Files.begin(), kQ3Files.end());
+    EXPECT_EQ(Relative(result.written), expected);
+    EXPECT_TRUE(result.failed.empty());
+    EXPECT_EQ(temp.Exists("Quake2/baseq2/wrax1.cfg"), quake2);
+    EXPECT_EQ(temp.Exists("Quake3/baseq3/wrax0.cfg"), quake3);
+}
+
+INSTANTIATE_TEST_SUITE_P(InstalledGames, ScriptPassByGamesTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()));
+
+TEST_F(ScriptPassTest, LiveScriptsCarryTheNameOfThePass) {
+    Install(true, true);
+    state.NamePrefix = "ctf_";
+    WriteScripts(state, kJan9);
+    EXPECT_EQ(state.DemoName, "ctf_09Jan00-062529");
+    std::string q2 = temp.Read("Quake2/baseq2/wrax1.cfg");
+    std::string q3 = temp.Read("Quake3/baseq3/wrax1.cfg");
+    EXPECT_NE(q2.find("\r\nrecord \"ctf_09Jan00-062529\"\r\n"), std::string::npos) << q2;
+    EXPECT_NE(q3.find("\r\nrecord \"ctf_09Jan00-062529\"\r\n"), std::string::npos) << q3;
+    EXPECT_EQ(temp.Read("Quake2/baseq2/wrax0.cfg"), kQ2Stop);
+    EXPECT_EQ(temp.Read("Quake3/baseq3/wrax0.cfg"), kQ3Stop);
+
+    Moment tenSecondsLater = kJan9;
+    tenSecondsLater.second += 10;
+    WriteScripts(state, tenSecondsLater);
+    EXPECT_EQ(state.DemoName, "ctf_09Jan00-062539");
+    EXPECT_NE(temp.Read("Quake2/baseq2/wrax1.cfg"), q2);
+}
+
+TEST_F(ScriptPassTest, IdlePassReplacesOnlyTheStartScripts) {
+    Install(true, true);
+    WriteScripts(state, kJan9);
+    PassResult result = WriteIdleScripts(state);
+    EXPECT_EQ(result.written.size(), 2u);
+    EXPECT_EQ(temp.Read("Quake2/baseq2/wrax1.cfg"), kQ2Idle);
+    EXPECT_EQ(temp.Read("Quake3/baseq3/wrax1.cfg"), kQ3Idle);
+    EXPECT_EQ(temp.Read("Quake2/baseq2/wrax0.cfg"), kQ2Stop);
+    EXPECT_EQ(temp.Read("Quake3/baseq3/wrax0.cfg"), kQ3Stop);
+}
+
+TEST_F(ScriptPassTest, AnUninstalledGameKeepsItsOldScripts) {
+    Install(true, false);
+    temp.Write("Quake3/baseq3/wrax1.cfg", "old");
+    WriteScripts(state, kJan9);
+    WriteIdleScripts(state);
+    EXPECT_EQ(temp.Read("Quake3/baseq3/wrax1.cfg"), "old");
+    EXPECT_FALSE(temp.Exists("Quake3/baseq3/wrax0.cfg"));
+}
+
+TEST_F(ScriptPassTest, AFailedFileLeavesItsOldBytesAndThePassGoesOn) {
+    Install(true, true);
+    temp.Write("Quake2/baseq2/wrax1.cfg", "old start");
+    temp.SetReadOnly("Quake2/baseq2/wrax1.cfg");
+    std::filesystem::remove_all(temp.Native("Quake3/baseq3"));
+
+    PassResult result = WriteScripts(state, kJan9);
+    EXPECT_EQ(Relative(result.written), Paths{"Quake2\\baseq2\\wrax0.cfg"});
+    EXPECT_EQ(result.failed.size(), 3u);
+    EXPECT_EQ(temp.Read("Quake2/baseq2/wrax1.cfg"), "old start");
+    EXPECT_EQ(temp.Read("Quake2/baseq2/wrax0.cfg"), kQ2Stop);
+    EXPECT_FALSE(temp.Exists("Quake3/baseq3")) << "the base folder is never created";
+    EXPECT_EQ(temp.Listing(), (Paths{"Quake2", "Quake2/baseq2", "Quake2/baseq2/wrax0.cfg",
+                                     "Quake2/baseq2/wrax1.cfg", "Quake2/quake2.exe", "Quake3",
+                                     "Quake3/quake3.exe"}))
+        << "no temporary file is left behind";
+
+    result = WriteIdleScripts(state);
+    EXPECT_EQ(result.failed.size(), 2u);
+    EXPECT_EQ(temp.Read("Quake2/baseq2/wrax1.cfg"), "old start");
+}
+
+}  // namespace
+}  // namespace wrax

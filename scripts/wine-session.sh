@@ -29,7 +29,9 @@ trap 'exit 130' INT TERM
 if [ "$use_user_display" = 1 ] && [ -n "${DISPLAY:-}" ]; then
   :
 else
-  [ "$use_user_display" = 1 ] && echo "wine-session: no display found; using a private Xvfb (screenshots: scripts/screenshots.sh)"
+  if [ "$use_user_display" = 1 ]; then
+    echo "No display found: running on a private Xvfb display, which nobody sees."
+  fi
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
   pids+=($!)
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
@@ -40,6 +42,9 @@ else
 fi
 
 wineboot -i >/dev/null 2>&1
+# Wine's own fonts (MS Sans Serif among them) keep text metrics the same on every machine;
+# Debian's Wine does not put them into a new prefix by itself.
+cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
 # Keep one wineserver for the whole session, and start Wine's services once with their output
 # sent away, so they never hold the caller's output pipe open.
 wineserver -p

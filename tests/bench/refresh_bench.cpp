@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "demo_name.h"
 #include "scripts.h"
 #include "temp_folder.h"
 

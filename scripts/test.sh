@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Every test: the core and controller natively with sanitizers, the same tests and the
+# end-to-end tests under Wine, the 32-bit release build, and a bounded fuzz run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+configure() { cmake --preset "$1" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null; }
+
+echo "== native tests (GCC, AddressSanitizer, UndefinedBehaviorSanitizer)"
+configure native
+cmake --build --preset native
+ctest --preset native
+
+echo "== tests under Wine, end-to-end included (64-bit)"
+configure win64
+cmake --build --preset win64
+scripts/wine-session.sh ctest --preset win64
+
+echo "== 32-bit release build"
+configure win32
+cmake --build --preset win32
+ls -l build/win32/shell/wrax.exe
+
+echo "== benchmark build (run it with build/bench/tests/bench/refresh_bench)"
+configure bench
+cmake --build --preset bench
+
+echo "== fuzzing (libFuzzer)"
+configure fuzz
+cmake --build --preset fuzz
+ctest --preset fuzz

@@ -1,0 +1,25 @@
+#include "folder_picker.h"
+
+#include <shlobj.h>
+
+namespace wrax {
+
+std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title) {
+    BROWSEINFOA info = {};
+    info.hwndOwner = owner;
+    info.lpszTitle = title.c_str();
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN;
+    PIDLIST_ABSOLUTE item = SHBrowseForFolderA(&info);
+    if (item == nullptr) {
+        return std::nullopt;
+    }
+    char path[MAX_PATH] = {};
+    BOOL ok = SHGetPathFromIDListA(item, path);
+    CoTaskMemFree(item);
+    if (!ok || path[0] == '\0') {
+        return std::nullopt;
+    }
+    return std::string(path);
+}
+
+}  // namespace wrax

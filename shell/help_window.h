@@ -1,0 +1,36 @@
+// The format help window: the demo-name tokens on pale yellow, in the screen's top right corner.
+#pragma once
+
+#include <windows.h>
+
+namespace wrax {
+
+class HelpWindow {
+  public:
+    explicit HelpWindow(HINSTANCE instance) : instance_(instance) {}
+    ~HelpWindow();
+    HelpWindow(const HelpWindow&) = delete;
+    HelpWindow& operator=(const HelpWindow&) = delete;
+
+    static bool Register(HINSTANCE instance);
+
+    // Opens the window, or brings the open one to the front: there is never more than one.
+    void Show();
+    bool IsVisible() const;
+    void Close();
+    HWND Handle() const { return window_; }
+
+  private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void Form_Load();
+    LRESULT txtHelp_CtlColor(HDC dc);
+    void Form_Destroy();
+
+    HINSTANCE instance_;
+    HWND window_ = nullptr;
+    HFONT font_ = nullptr;
+    HBRUSH background_ = nullptr;
+};
+
+}  // namespace wrax

@@ -1,0 +1,506 @@
+#include "main_window.h"
+
+#include <commctrl.h>
+
+#include <array>
+
+#include "about_box.h"
+#include "control_ids.h"
+#include "dpi.h"
+#include "folder_picker.h"
+#include "platform.h"
+#include "resource_ids.h"
+
+namespace wrax {
+
+namespace {
+
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+constexpr SIZE kClientTwips = {7005, 2640};
+
+constexpr DWORD kLabel = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY;
+constexpr DWORD kEdit = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
+constexpr DWORD kButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD kFrame = WS_CHILD | WS_VISIBLE | BS_GROUPBOX;
+constexpr DWORD kPicture = WS_CHILD | WS_VISIBLE | SS_ICON | SS_REALSIZECONTROL;
+
+struct ControlSpec {
+    ControlId id;
+    const char* className;
+    DWORD style;
+    DWORD exStyle;
+    ControlId container;  // 0: the window itself
+    RECT twips;           // left, top, width, height within the container
+    bool bold;
+    const char* text;
+    const char* tooltip;
+};
+
+constexpr ControlId kWindow = ControlId(0);
+
+// In tab order: controls are created in this order, which is the order Tab moves in.
+const std::array<ControlSpec, 16> kControls = {{
+    {Frame1, "BUTTON", kFrame, 0, kWindow, {120, 120, 2925, 2415}, true, "Setup", nullptr},
+    {Label1,
+     "STATIC",
+     kLabel,
+     0,
+     Frame1,
+     {120, 390, 615, 255},
+     false,
+     "Prefix:",
+     "This text is inserted before the format setting for filenames."},
+    {txtPrefix,
+     "EDIT",
+     kEdit,
+     WS_EX_CLIENTEDGE,
+     Frame1,
+     {735, 360, 2055, 285},
+     false,
+     "",
+     "This text is inserted before the format setting for filenames."},
+    {Label2,
+     "STATIC",
+     kLabel,
+     0,
+     Frame1,
+     {120, 735, 615, 255},
+     false,
+     "Format:",
+     "Specifies how demo filenames are composed."},
+    {txtFormat,
+     "EDIT",
+     kEdit,
+     WS_EX_CLIENTEDGE,
+     Frame1,
+     {735, 705, 1575, 285},
+     false,
+     "ddmmmyy-hhnnss",
+     "Specifies how demo filenames are composed."},
+    {cmdFormat,
+     "BUTTON",
+     kButton,
+     0,
+     Frame1,
+     {2415, 705, 375, 285},
+     false,
+     "?",
+     "Click here for help on changing the demo filename format."},
+    {imgQuake2, "STATIC", kPicture, 0, Frame1, {120, 1200, 480, 480}, false, nullptr, nullptr},
+    {txtQuake2,
+     "EDIT",
+     kEdit | ES_READONLY,
+     WS_EX_CLIENTEDGE,
+     Frame1,
+     {735, 1305, 1575, 285},
+     false,
+     "C:\\Quake2",
+     "Shows the folder where Wrax thinks Quake 2 is installed."},
+    {cmdQuake2,
+     "BUTTON",
+     kButton,
+     0,
+     Frame1,
+     {2415, 1305, 375, 285},
+     false,
+     "...",
+     "Lets you specify your Quake 2 folder."},
+    {imgQuake3, "STATIC", kPicture, 0, Frame1, {120, 1800, 480, 480}, false, nullptr, nullptr},
+    {txtQuake3,
+     "EDIT",
+     kEdit | ES_READONLY,
+     WS_EX_CLIENTEDGE,
+     Frame1,
+     {735, 1905, 1575, 285},
+     false,
+     "C:\\Quake3",
+     "Shows the folder where Wrax thinks Quake 3 is installed."},
+    {cmdQuake3,
+     "BUTTON",
+     kButton,
+     0,
+     Frame1,
+     {2415, 1905, 375, 285},
+     false,
+     "...",
+     "Lets you specify your Quake 3 folder."},
+    {Frame2, "BUTTON", kFrame, 0, kWindow, {3165, 120, 3735, 2415}, true, "Info", nullptr},
+    {labInstructions,
+     "STATIC",
+     WS_CHILD | WS_VISIBLE | SS_LEFT,
+     0,
+     Frame2,
+     {120, 315, 3585, 1455},
+     false,
+     "",
+     nullptr},
+    {cmdReady,
+     "BUTTON",
+     kButton,
+     0,
+     Frame2,
+     {120, 1920, 2295, 375},
+     true,
+     "Ready To Play!",
+     "Tells Wrax that you're ready to start a game."},
+    {cmdAbout,
+     "BUTTON",
+     kButton,
+     0,
+     Frame2,
+     {2520, 1920, 1095, 375},
+     false,
+     "About Wrax",
+     "Shows author and copyright info about Wrax."},
+}};
+
+// Which controls belong to which game.
+struct GameControls {
+    const GameInfo& game;
+    ControlId folderBox;
+    ControlId picture;
+    int icon;
+};
+
+const std::array<GameControls, 2> kGameControls = {{
+    {Quake2(), txtQuake2, imgQuake2, IDI_QUAKE2},
+    {Quake3(), txtQuake3, imgQuake3, IDI_QUAKE3},
+}};
+
+const ControlSpec& SpecOf(ControlId id) {
+    for (const ControlSpec& spec : kControls) {
+        if (spec.id == id) {
+            return spec;
+        }
+    }
+    return kControls.front();
+}
+
+// The control's rectangle in the window's client area, in twips.
+RECT WindowTwips(const ControlSpec& spec) {
+    POINT origin = {0, 0};
+    if (spec.container != kWindow) {
+        const RECT& container = SpecOf(spec.container).twips;
+        origin = {container.left, container.top};
+    }
+    return RECT{origin.x + spec.twips.left, origin.y + spec.twips.top, spec.twips.right,
+                spec.twips.bottom};
+}
+
+}  // namespace
+
+MainWindow::MainWindow(HINSTANCE instance) : instance_(instance), help_(instance) {}
+
+MainWindow::~MainWindow() {
+    DeleteObject(font_);
+    DeleteObject(boldFont_);
+}
+
+bool MainWindow::Register(HINSTANCE instance) {
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_WRAX));
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kMainWindowClass;
+    return RegisterClassExA(&windowClass) != 0 && HelpWindow::Register(instance);
+}
+
+bool MainWindow::Create() {
+    icon_ = LoadIconA(instance_, MAKEINTRESOURCEA(IDI_WRAX));
+    taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
+    window_ = CreateWindowExA(kExStyle, kMainWindowClass, kMainWindowCaption, kStyle, 0, 0, 0, 0,
+                              nullptr, nullptr, instance_, this);
+    if (window_ == nullptr) {
+        return false;
+    }
+    CreateControls();
+    LayoutForDpi(WindowDpi(window_));
+    if (SetTimer(window_, kRefreshTimerId, kRefreshIntervalMs, nullptr) == 0) {
+        return false;
+    }
+    controller_.Form_Load();
+    return true;
+}
+
+void MainWindow::CreateControls() {
+    tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0,
+                               0, 0, 0, window_, nullptr, instance_, nullptr);
+    for (const ControlSpec& spec : kControls) {
+        HWND control = CreateWindowExA(
+            spec.exStyle, spec.className, spec.text, spec.style, 0, 0, 0, 0, window_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
+        if (control != nullptr && spec.tooltip != nullptr && tooltip_ != nullptr) {
+            TOOLINFOA tool = {};
+            tool.cbSize = sizeof tool;
+            tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+            tool.hwnd = window_;
+            tool.uId = reinterpret_cast<UINT_PTR>(control);
+            tool.lpszText = const_cast<char*>(spec.tooltip);
+            SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+    }
+}
+
+// Sizes the window and places every control for the given DPI, from the twips of the table.
+void MainWindow::LayoutForDpi(UINT dpi) {
+    HFONT oldFont = font_;
+    HFONT oldBold = boldFont_;
+    font_ = CreateUiFont(dpi, false);
+    boldFont_ = CreateUiFont(dpi, true);
+
+    SIZE outer = OuterSizeForClient(TwipsToPixels(kClientTwips.cx, dpi),
+                                    TwipsToPixels(kClientTwips.cy, dpi), kStyle, kExStyle, dpi);
+    SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    for (const ControlSpec& spec : kControls) {
+        HWND control = GetDlgItem(window_, spec.id);
+        RECT twips = WindowTwips(spec);
+        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(spec.bold ? boldFont_ : font_),
+                     FALSE);
+        MoveWindow(control, TwipsToPixels(twips.left, dpi), TwipsToPixels(twips.top, dpi),
+                   TwipsToPixels(twips.right, dpi), TwipsToPixels(twips.bottom, dpi), TRUE);
+    }
+    for (const GameControls& controls : kGameControls) {
+        int size = TwipsToPixels(SpecOf(controls.picture).twips.right, dpi);
+        HANDLE picture = LoadImageA(instance_, MAKEINTRESOURCEA(controls.icon), IMAGE_ICON, size,
+                                    size, LR_DEFAULTCOLOR);
+        HANDLE old = reinterpret_cast<HANDLE>(
+            SendDlgItemMessageA(window_, controls.picture, STM_SETIMAGE, IMAGE_ICON,
+                                reinterpret_cast<LPARAM>(picture)));
+        if (old != nullptr) {
+            DestroyIcon(static_cast<HICON>(old));
+        }
+    }
+    DeleteObject(oldFont);
+    DeleteObject(oldBold);
+}
+
+LRESULT CALLBACK MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self =
+            static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        self->window_ = window;
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    return self != nullptr ? self->HandleMessage(message, wParam, lParam)
+                           : DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND window = window_;
+    switch (message) {
+        case WM_ACTIVATE:
+            Form_Activate(wParam, reinterpret_cast<HWND>(lParam));
+            return 0;
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED) {
+                Form_Command(LOWORD(wParam));
+            }
+            return 0;
+        case WM_TIMER:
+            if (wParam == kRefreshTimerId) {
+                controller_.tmrMakeConfig_Timer();
+            }
+            return 0;
+        case kTrayCallbackMessage:
+            controller_.Icon_Notify(static_cast<unsigned>(LOWORD(lParam)));
+            return 0;
+        case WM_DPICHANGED:
+            Form_DpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
+        case WM_CLOSE:
+            controller_.Form_Unload();
+            return 0;
+        case WM_QUERYENDSESSION:
+            return TRUE;
+        case WM_ENDSESSION:
+            // The process may end as soon as this returns: shut down completely first.
+            if (wParam) {
+                controller_.Form_Unload();
+            }
+            return 0;
+        case WM_DESTROY:
+            Form_Destroy();
+            return 0;
+        case WM_NCDESTROY:
+            SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+            window_ = nullptr;
+            break;
+        default:
+            if (message == taskbarCreated_ && message != 0) {
+                tray_.Recreate();
+                return 0;
+            }
+            break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void MainWindow::Form_Activate(WPARAM state, HWND other) {
+    if (LOWORD(state) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        savedFocus_ = IsChild(window_, focus) ? focus : nullptr;
+        return;
+    }
+    if (focusReadyOnActivate_ || (other != nullptr && other == help_.Handle())) {
+        focusReadyOnActivate_ = false;
+        controller_.Form_Activate();
+    } else {
+        SetFocus(savedFocus_ != nullptr ? savedFocus_ : GetDlgItem(window_, cmdReady));
+    }
+}
+
+void MainWindow::Form_Command(int id) {
+    switch (id) {
+        case cmdReady:
+            controller_.cmdReady_Click();
+            break;
+        case cmdFormat:
+            help_.Show();
+            break;
+        case cmdAbout:
+            ShowAbout(window_);
+            break;
+        case cmdQuake2:
+            controller_.cmdQuake2_Click();
+            break;
+        case cmdQuake3:
+            controller_.cmdQuake3_Click();
+            break;
+    }
+}
+
+void MainWindow::Form_DpiChanged(UINT dpi, const RECT& suggested) {
+    LayoutForDpi(dpi);
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::Form_Destroy() {
+    // The shell would keep showing a dead program's icon until the mouse passes over it.
+    tray_.Remove();
+    PostQuitMessage(0);
+}
+
+std::string MainWindow::ControlText(int id) {
+    HWND control = GetDlgItem(window_, id);
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(control)) + 1, '\0');
+    text.resize(
+        static_cast<size_t>(GetWindowTextA(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void MainWindow::SetControlText(int id, const std::string& text) {
+    SetDlgItemTextA(window_, id, text.c_str());
+}
+
+std::string MainWindow::ExecutableFolder() {
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path, length < MAX_PATH ? length : 0);
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+Moment MainWindow::Now() {
+    return platform::LocalNow();
+}
+
+void MainWindow::SetInstructions(const std::string& text) {
+    SetControlText(labInstructions, text);
+}
+
+std::string MainWindow::ReadPrefix() {
+    return ControlText(txtPrefix);
+}
+
+std::string MainWindow::ReadFormat() {
+    return ControlText(txtFormat);
+}
+
+void MainWindow::SetPrefix(const std::string& text) {
+    SetControlText(txtPrefix, text);
+}
+
+void MainWindow::SetFormat(const std::string& text) {
+    SetControlText(txtFormat, text);
+}
+
+void MainWindow::SetFolderBox(const GameInfo& game, const std::string& text) {
+    for (const GameControls& controls : kGameControls) {
+        if (&controls.game == &game) {
+            SetControlText(controls.folderBox, text);
+        }
+    }
+}
+
+void MainWindow::FocusReady() {
+    SetFocus(GetDlgItem(window_, cmdReady));
+}
+
+void MainWindow::ShowMain() {
+    if (!centred_) {
+        centred_ = true;
+        RECT frame;
+        GetWindowRect(window_, &frame);
+        int width = frame.right - frame.left;
+        int height = frame.bottom - frame.top;
+        SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                     (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    focusReadyOnActivate_ = true;
+    ShowWindow(window_, SW_SHOW);
+    SetForegroundWindow(window_);
+    if (GetActiveWindow() == window_ && focusReadyOnActivate_) {
+        // Already the active window: no activation will come to move the focus.
+        focusReadyOnActivate_ = false;
+        controller_.Form_Activate();
+    }
+}
+
+void MainWindow::HideMain() {
+    ShowWindow(window_, SW_HIDE);
+}
+
+void MainWindow::SetMainNormal() {
+    if (IsIconic(window_)) {
+        ShowWindow(window_, SW_RESTORE);
+    }
+}
+
+bool MainWindow::IsHelpVisible() {
+    return help_.IsVisible();
+}
+
+void MainWindow::CloseHelp() {
+    help_.Close();
+}
+
+void MainWindow::AddIcon() {
+    tray_.Add(window_, icon_);
+}
+
+void MainWindow::RemoveIcon() {
+    tray_.Remove();
+}
+
+std::optional<std::string> MainWindow::BrowseForFolder(const std::string& title) {
+    return wrax::BrowseForFolder(window_, title);
+}
+
+void MainWindow::StopTimer() {
+    KillTimer(window_, kRefreshTimerId);
+}
+
+void MainWindow::CloseAllWindows() {
+    help_.Close();
+    DestroyWindow(window_);
+}
+
+}  // namespace wrax

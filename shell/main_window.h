@@ -1,0 +1,77 @@
+// The main window: the four settings on the left, instructions and the two buttons on the right.
+// It carries out what the controller asks of the windows and forwards every event to it.
+#pragma once
+
+#include <windows.h>
+
+#include "controller.h"
+#include "help_window.h"
+#include "shell_ops.h"
+#include "tray_icon.h"
+
+namespace wrax {
+
+class MainWindow final : public ShellOps {
+  public:
+    explicit MainWindow(HINSTANCE instance);
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    static bool Register(HINSTANCE instance);
+    // Creates the window and its controls and runs the startup sequence, which shows it.
+    bool Create();
+
+    // ShellOps
+    std::string ExecutableFolder() override;
+    Moment Now() override;
+    void SetInstructions(const std::string& text) override;
+    std::string ReadPrefix() override;
+    std::string ReadFormat() override;
+    void SetPrefix(const std::string& text) override;
+    void SetFormat(const std::string& text) override;
+    void SetFolderBox(const GameInfo& game, const std::string& text) override;
+    void FocusReady() override;
+    void ShowMain() override;
+    void HideMain() override;
+    void SetMainNormal() override;
+    bool IsHelpVisible() override;
+    void CloseHelp() override;
+    void AddIcon() override;
+    void RemoveIcon() override;
+    std::optional<std::string> BrowseForFolder(const std::string& title) override;
+    void StopTimer() override;
+    void CloseAllWindows() override;
+
+  private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void Form_Activate(WPARAM state, HWND other);
+    void Form_Command(int id);
+    void Form_DpiChanged(UINT dpi, const RECT& suggested);
+    void Form_Destroy();
+
+    void CreateControls();
+    void LayoutForDpi(UINT dpi);
+    std::string ControlText(int id);
+    void SetControlText(int id, const std::string& text);
+
+    HINSTANCE instance_;
+    HWND window_ = nullptr;
+    HWND tooltip_ = nullptr;
+    HFONT font_ = nullptr;
+    HFONT boldFont_ = nullptr;
+    HICON icon_ = nullptr;
+    UINT taskbarCreated_ = 0;
+    bool centred_ = false;
+    // The next activation gives the focus to "Ready To Play!"; otherwise the control that had
+    // the focus gets it back, as in a dialog.
+    bool focusReadyOnActivate_ = false;
+    HWND savedFocus_ = nullptr;
+    HelpWindow help_;
+    TrayIcon tray_;
+    Controller controller_{*this};
+};
+
+}  // namespace wrax

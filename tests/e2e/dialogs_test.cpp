@@ -1,0 +1,1 @@
+#include "wrax_app.h"

@@ -1,0 +1,139 @@
+// The live scripts: written at startup, on "Ready To Play!" and by the timer, where the settings
+// file says, and whatever one of them cannot be written.
+#include <cstdio>
+#include <filesystem>
+
+#include "control_ids.h"
+#include "scripts.h"
+#include "wrax_app.h"
+
+namespace wrax::e2e {
+namespace {
+
+const std::string kSpoilt = "spoilt by the test\r\n";
+
+// Names in a folder, sorted; "<missing>" when the folder is not there.
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        names.push_back(entry.path().filename().string());
+    }
+    if (error) {
+        return {"<missing>"};
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+using LiveScripts = WraxApp;
+
+TEST_F(LiveScripts, StartupWritesBothGamesScriptsNamedForTheMoment) {
+    SYSTEMTIME before = LocalNow();
+    ASSERT_TRUE(Start());
+    // Written before the window is shown.
+    CheckLiveScripts(before, DefaultLayout);
+}
+
+TEST_F(LiveScripts, ReadyHidesTheWindowAndRewritesWithTheTypedName) {
+    ASSERT_TRUE(Start());
+    Type(txtPrefix, "e2e_");
+    Type(txtFormat, "yyyy-mm-dd_hh.nn.ss");
+    SpoilScripts(kSpoilt);
+    SYSTEMTIME before = LocalNow();
+    Click(cmdReady);
+    EXPECT_TRUE(WaitUntil([&] { return !MainVisible(); }));
+    ASSERT_TRUE(WaitForRewrite(kSpoilt));
+    CheckLiveScripts(before, [](const SYSTEMTIME& t) {
+        char name[64];
+        std::snprintf(name, sizeof name, "e2e_%04u-%02u-%02u_%02u.%02u.%02u", t.wYear, t.wMonth,
+                      t.wDay, t.wHour, t.wMinute, t.wSecond);
+        return std::string(name);
+    });
+}
+
+TEST_F(LiveScripts, TimerRewritesAboutTenSecondsAfterStartup) {
+    ULONGLONG launched = GetTickCount64();
+    ASSERT_TRUE(Start());
+    ULONGLONG shown = GetTickCount64();
+    SpoilScripts(kSpoilt);
+    ASSERT_TRUE(WaitForRewrite(kSpoilt, 14000)) << "no rewrite within 14 s";
+    ULONGLONG rewritten = GetTickCount64();
+    EXPECT_GE(rewritten - launched, 9500u);
+    EXPECT_LE(rewritten - shown, 11500u);
+    SYSTEMTIME before = LocalNow();
+    CheckLiveScripts(before, DefaultLayout);
+}
+
+TEST_F(LiveScripts, HandEditedSettingsDecideNameAndFolders) {
+    // Every kind of line end, a key in the wrong case, a repeated key, a Quake 2 folder without
+    // its trailing backslash (used as it is) and a hidden Quake 3 executable.
+    const std::string q2 = Path("games\\q2x");
+    const std::string q3 = Path("q3\\");
+    Write("wrax.ini", "// edited by hand\n"
+                      "NamePrefix=wrong\n"
+                      "NamePrefix=a:b\r"
+                      "nameprefix=ignored\r\n"
+                      "NameFormat=yyyy_hh\r\n"
+                      "nameformat=ss\n"
+                      "Q2Folder=" +
+                          q2 + "\r\nQ3Folder=" + q3);
+    temp_.MakeFolder("games\\q2xbaseq2");
+    Write("games\\q2xquake2.exe", "");
+    ASSERT_TRUE(SetFileAttributesA(Path("q3\\quake3.exe").c_str(), FILE_ATTRIBUTE_HIDDEN));
+
+    SYSTEMTIME before = LocalNow();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Text(txtPrefix), "a:b");
+    EXPECT_EQ(Text(txtFormat), "yyyy_hh");
+    EXPECT_EQ(Text(txtQuake2), Path("games\\q2"));  // the last character is dropped, whatever it is
+    EXPECT_EQ(Text(txtQuake3), Path("q3"));
+
+    std::string start = Read("games\\q2xbaseq2\\wrax1.cfg");
+    std::string name = DemoNameIn(start);
+    CheckScriptsFor(Quake2(), start, Read("games\\q2xbaseq2\\wrax0.cfg"), name);
+    // A colon cannot be in a file name.
+    EXPECT_TRUE(IsNameOfMoment(name, before, [](const SYSTEMTIME& t) {
+        char text[32];
+        std::snprintf(text, sizeof text, "a_b%04u_%02u", t.wYear, t.wHour);
+        return std::string(text);
+    })) << name;
+    EXPECT_EQ(FilesIn(temp_.Native("q3/baseq3")), std::vector<std::string>{});
+    EXPECT_EQ(FilesIn(temp_.Native("q2/baseq2")), std::vector<std::string>{});
+
+    // Saved in the program's own form.
+    ASSERT_TRUE(Close());
+    EXPECT_EQ(Read("wrax.ini"), SettingsFile("a:b", "yyyy_hh", q2, q3));
+    EXPECT_EQ(Read("games\\q2xbaseq2\\wrax1.cfg"), ScriptText(Quake2(), ScriptKind::Idle, ""));
+    EXPECT_EQ(FilesIn(temp_.Native("q3/baseq3")), std::vector<std::string>{});
+}
+
+TEST_F(LiveScripts, ReadOnlyScriptAndMissingBaseFolderDoNotStopTheProgram) {
+    const std::string kept = "the user's own start script\r\n";
+    Write("q2\\baseq2\\wrax1.cfg", kept);
+    ASSERT_TRUE(SetFileAttributesA(Path("q2\\baseq2\\wrax1.cfg").c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(RemoveDirectoryA(Path("q3\\baseq3").c_str()));
+
+    ASSERT_TRUE(Start());
+    const GameSetup& q2 = Games()[0];
+    const std::string stop = ScriptText(Quake2(), ScriptKind::Stop, "");
+    EXPECT_TRUE(WaitUntil([&] { return StopScript(q2) == stop; })) << StopScript(q2);
+
+    // The pass goes on past the file it cannot write, on startup and on every later pass.
+    Write("q2\\baseq2\\wrax0.cfg", kSpoilt);
+    Click(cmdReady);
+    EXPECT_TRUE(WaitUntil([&] { return !MainVisible(); }));
+    EXPECT_TRUE(WaitUntil([&] { return StopScript(q2) != kSpoilt; }));
+    EXPECT_TRUE(Running());
+    EXPECT_EQ(StartScript(q2), kept);
+    EXPECT_EQ(FilesIn(temp_.Native("q2/baseq2")), (std::vector<std::string>{"wrax0.cfg", "wrax1.cfg"}));
+    EXPECT_FALSE(Exists("q3\\baseq3"));
+
+    ASSERT_TRUE(Close());
+    EXPECT_EQ(Read("wrax.ini"), SettingsFile("", "ddmmmyy-hhnnss", Path("q2\\"), Path("q3\\")));
+    EXPECT_EQ(StartScript(q2), kept);
+    EXPECT_FALSE(Exists("q3\\baseq3"));
+}
+
+}  // namespace
+}  // namespace wrax::e2e

@@ -1,0 +1,135 @@
+// The main window's size, place and controls, at the usual and at a scaled display.
+#include <commctrl.h>
+
+#include "control_ids.h"
+#include "texts.h"
+#include "wrax_app.h"
+
+namespace wrax::e2e {
+namespace {
+
+// A control's place in twips: its container's offset within the window's client area, then
+// its own left, top, width and height within the container.
+struct Place {
+    int id;
+    const char* className;
+    int containerLeft, containerTop;
+    int left, top, width, height;
+};
+
+constexpr int kFrame1 = 120;  // Frame1 sits at 120,120
+constexpr int kFrame2Left = 3165, kFrame2Top = 120;
+
+const Place kPlaces[] = {
+    {Frame1, "Button", 0, 0, 120, 120, 2925, 2415},
+    {Label1, "Static", kFrame1, kFrame1, 120, 390, 615, 255},
+    {txtPrefix, "Edit", kFrame1, kFrame1, 735, 360, 2055, 285},
+    {Label2, "Static", kFrame1, kFrame1, 120, 735, 615, 255},
+    {txtFormat, "Edit", kFrame1, kFrame1, 735, 705, 1575, 285},
+    {cmdFormat, "Button", kFrame1, kFrame1, 2415, 705, 375, 285},
+    {imgQuake2, "Static", kFrame1, kFrame1, 120, 1200, 480, 480},
+    {txtQuake2, "Edit", kFrame1, kFrame1, 735, 1305, 1575, 285},
+    {cmdQuake2, "Button", kFrame1, kFrame1, 2415, 1305, 375, 285},
+    {imgQuake3, "Static", kFrame1, kFrame1, 120, 1800, 480, 480},
+    {txtQuake3, "Edit", kFrame1, kFrame1, 735, 1905, 1575, 285},
+    {cmdQuake3, "Button", kFrame1, kFrame1, 2415, 1905, 375, 285},
+    {Frame2, "Button", 0, 0, kFrame2Left, kFrame2Top, 3735, 2415},
+    {labInstructions, "Static", kFrame2Left, kFrame2Top, 120, 315, 3585, 1455},
+    {cmdReady, "Button", kFrame2Left, kFrame2Top, 120, 1920, 2295, 375},
+    {cmdAbout, "Button", kFrame2Left, kFrame2Top, 2520, 1920, 1095, 375},
+};
+
+class MainWindow : public WraxApp {
+  protected:
+    // Client area, centring and every control's rectangle at this many dots per inch.
+    void CheckGeometry(int dpi) {
+        auto px = [dpi](int twips) { return MulDiv(twips, dpi, 1440); };
+        RECT client = {};
+        GetClientRect(main_, &client);
+        EXPECT_EQ(client.right, px(7005));
+        EXPECT_EQ(client.bottom, px(2640));
+
+        RECT outer = {};
+        GetWindowRect(main_, &outer);
+        EXPECT_NEAR(outer.left, (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2,
+                    1);
+        EXPECT_NEAR(outer.top, (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2,
+                    1);
+
+        for (const Place& place : kPlaces) {
+            HWND control = Control(place.id);
+            ASSERT_NE(control, nullptr) << "control " << place.id;
+            EXPECT_EQ(ClassOf(control), place.className) << place.id;
+            RECT rect = RectIn(control, main_);
+            int left = px(place.containerLeft + place.left);
+            int top = px(place.containerTop + place.top);
+            EXPECT_EQ(rect.left, left) << place.id;
+            EXPECT_EQ(rect.top, top) << place.id;
+            EXPECT_EQ(rect.right, left + px(place.width)) << place.id;
+            EXPECT_EQ(rect.bottom, top + px(place.height)) << place.id;
+        }
+    }
+};
+
+TEST_F(MainWindow, OpensCentredWithItsControlsInPlaceAndReadyFocused) {
+    ASSERT_TRUE(Start());
+    CheckGeometry(96);
+
+    EXPECT_EQ(TextOf(main_), "Wrax");
+    LONG style = GetWindowLongA(main_, GWL_STYLE);
+    EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+    EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
+
+    const std::pair<int, std::string> texts[] = {
+        {Frame1, "Setup"},
+        {Label1, "Prefix:"},
+        {txtPrefix, ""},
+        {Label2, "Format:"},
+        {txtFormat, "ddmmmyy-hhnnss"},
+        {cmdFormat, "?"},
+        {txtQuake2, Path("q2")},
+        {cmdQuake2, "..."},
+        {txtQuake3, Path("q3")},
+        {cmdQuake3, "..."},
+        {Frame2, "Info"},
+        {labInstructions, InstructionsText()},
+        {cmdReady, "Ready To Play!"},
+        {cmdAbout, "About Wrax"},
+    };
+    for (const auto& [id, text] : texts) {
+        EXPECT_EQ(Text(id), text) << "control " << id;
+    }
+    EXPECT_NE(InstructionsText().find("(3) Bind your start record key to \"exec wrax1.cfg\".\r\n"),
+              std::string::npos);
+
+    // The folders change only through the browser.
+    for (int id : {txtPrefix, txtFormat, txtQuake2, txtQuake3}) {
+        bool readOnly = (GetWindowLongA(Control(id), GWL_STYLE) & ES_READONLY) != 0;
+        EXPECT_EQ(readOnly, id == txtQuake2 || id == txtQuake3) << "control " << id;
+    }
+    for (int id : {Frame1, Frame2}) {
+        EXPECT_EQ(GetWindowLongA(Control(id), GWL_STYLE) & BS_TYPEMASK, BS_GROUPBOX);
+    }
+
+    GUITHREADINFO gui = {};
+    gui.cbSize = sizeof gui;
+    EXPECT_TRUE(WaitUntil([&] {
+        return GetGUIThreadInfo(GetWindowThreadProcessId(main_, nullptr), &gui) &&
+               gui.hwndFocus == Control(cmdReady);
+    })) << "focus is on control "
+        << GetDlgCtrlID(gui.hwndFocus);
+
+    LRESULT tools = 0;
+    for (HWND tips : OwnWindows(TOOLTIPS_CLASSA)) {
+        tools += SendMessageA(tips, TTM_GETTOOLCOUNT, 0, 0);
+    }
+    EXPECT_GT(tools, 0) << "no tooltips";
+}
+
+TEST_F(MainWindow, ScaledDisplayMakesWindowAndControlsLarger) {
+    ASSERT_TRUE(Start(144));
+    CheckGeometry(144);
+}
+
+}  // namespace
+}  // namespace wrax::e2e

@@ -1,0 +1,397 @@
+#include "wrax_app.h"
+
+#include <shellapi.h>
+
+#include <cstdio>
+
+#include "control_ids.h"
+#include "scripts.h"
+
+namespace wrax::e2e {
+
+namespace {
+
+// "/x/y" as a Wine program sees it.
+std::string WindowsPath(std::string path) {
+    for (char& c : path) {
+        if (c == '/') {
+            c = '\\';
+        }
+    }
+    return path.rfind("\\", 0) == 0 ? "Z:" + path : path;
+}
+
+ULONGLONG ToTicks(const SYSTEMTIME& time) {
+    FILETIME file;
+    SystemTimeToFileTime(&time, &file);
+    return (ULONGLONG{file.dwHighDateTime} << 32) | file.dwLowDateTime;
+}
+
+SYSTEMTIME FromTicks(ULONGLONG ticks) {
+    FILETIME file = {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    SYSTEMTIME time;
+    FileTimeToSystemTime(&file, &time);
+    return time;
+}
+
+void SetDword(HKEY root, const char* key, const char* name, DWORD value) {
+    HKEY opened;
+    if (RegCreateKeyExA(root, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened, nullptr) !=
+        ERROR_SUCCESS) {
+        ADD_FAILURE() << "cannot open " << key;
+        return;
+    }
+    EXPECT_EQ(RegSetValueExA(opened, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
+                             sizeof value),
+              ERROR_SUCCESS)
+        << key;
+    RegCloseKey(opened);
+}
+
+struct WindowQuery {
+    DWORD processId;
+    const char* className;
+    const char* caption;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectOwnWindow(HWND window, LPARAM param) {
+    auto* query = reinterpret_cast<WindowQuery*>(param);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId == query->processId && ClassOf(window) == query->className &&
+        (query->caption == nullptr || TextOf(window) == query->caption)) {
+        query->found.push_back(window);
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK CollectChild(HWND window, LPARAM param) {
+    reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
+    return TRUE;
+}
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+    ULONGLONG end = GetTickCount64() + timeoutMs;
+    for (;;) {
+        if (done()) {
+            return true;
+        }
+        if (GetTickCount64() >= end) {
+            return false;
+        }
+        Sleep(25);
+    }
+}
+
+std::string TextOf(HWND window) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kStepTimeoutMs,
+                             &length)) {
+        return "<no answer>";
+    }
+    std::string text(length + 1, '\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]),
+                        SMTO_ABORTIFHUNG, kStepTimeoutMs, &copied);
+    text.resize(copied);
+    return text;
+}
+
+std::string ClassOf(HWND window) {
+    char name[256] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+RECT RectIn(HWND window, HWND frame) {
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+std::vector<HWND> ChildrenOf(HWND parent) {
+    std::vector<HWND> children;
+    EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&children));
+    return children;
+}
+
+bool ReadBytes(const std::string& path, std::string& bytes) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    bytes.clear();
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+        bytes.append(buffer, read);
+    }
+    CloseHandle(file);
+    return true;
+}
+
+SYSTEMTIME LocalNow() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    now.wMilliseconds = 0;
+    return now;
+}
+
+std::vector<SYSTEMTIME> SecondsAround(const SYSTEMTIME& from, const SYSTEMTIME& to, int slack) {
+    const ULONGLONG second = 10000000;
+    std::vector<SYSTEMTIME> times;
+    for (ULONGLONG t = ToTicks(from) - slack * second; t <= ToTicks(to) + slack * second;
+         t += second) {
+        times.push_back(FromTicks(t));
+    }
+    return times;
+}
+
+std::string DefaultLayout(const SYSTEMTIME& time) {
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char text[32];
+    std::snprintf(text, sizeof text, "%02u%s%02u-%02u%02u%02u", time.wDay,
+                  kMonths[(time.wMonth + 11) % 12], time.wYear % 100u, time.wHour, time.wMinute,
+                  time.wSecond);
+    return text;
+}
+
+std::string SettingsFile(const std::string& prefix, const std::string& format,
+                         const std::string& q2Folder, const std::string& q3Folder) {
+    return "// Wrax v2.02 Settings File.\r\n"
+           "// Changes are NOT recommended!\r\n"
+           "// ----------------------------\r\n"
+           "NamePrefix=" +
+           prefix + "\r\nNameFormat=" + format + "\r\nQ2Folder=" + q2Folder +
+           "\r\nQ3Folder=" + q3Folder + "\r\n// " + std::string(67, '=') + "\r\n";
+}
+
+LRESULT SendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kStepTimeoutMs,
+                        &result);
+    return static_cast<LRESULT>(result);
+}
+
+void SetDisplayDpi(DWORD dpi) {
+    // Wine 8 reads the user's value and falls back on the hardware profile's.
+    SetDword(HKEY_CURRENT_USER, "Control Panel\\Desktop", "LogPixels", dpi);
+    SetDword(HKEY_CURRENT_CONFIG, "Software\\Fonts", "LogPixels", dpi);
+}
+
+const std::vector<GameSetup>& Games() {
+    static const std::vector<GameSetup> games = {
+        {Quake2(), "q2\\", "quake2.exe", "baseq2\\", txtQuake2, cmdQuake2},
+        {Quake3(), "q3\\", "quake3.exe", "baseq3\\", txtQuake3, cmdQuake3},
+    };
+    return games;
+}
+
+void WraxApp::SetUp() {
+    ASSERT_TRUE(CopyFileA(WindowsPath(WRAX_EXE_PATH).c_str(), Path("wrax.exe").c_str(), TRUE))
+        << WindowsPath(WRAX_EXE_PATH);
+    std::string settings;
+    for (const GameSetup& game : Games()) {
+        temp_.MakeFolder(game.folder + game.baseFolder);
+        Write(game.folder + game.executable, "");
+        settings += std::string(game.game.settingsKey) + "=" + Path(game.folder) + "\r\n";
+    }
+    Write("wrax.ini", settings);
+}
+
+void WraxApp::TearDown() {
+    if (process_.hProcess != nullptr) {
+        if (Running() && main_ != nullptr) {
+            PostMessageA(main_, WM_CLOSE, 0, 0);
+        }
+        if (!WaitForExit()) {
+            TerminateProcess(process_.hProcess, 1);
+            WaitForSingleObject(process_.hProcess, kStepTimeoutMs);
+        }
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+    SetDisplayDpi(96);
+}
+
+bool WraxApp::Start(DWORD dpi) {
+    SetDisplayDpi(dpi);
+    std::string exe = Path("wrax.exe");
+    std::string commandLine = "\"" + exe + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        Path("").c_str(), &startup, &process_)) {
+        ADD_FAILURE() << "cannot start " << exe << ": error " << GetLastError();
+        return false;
+    }
+    bool shown = WaitUntil(
+        [&] {
+            std::vector<HWND> windows = OwnWindows(kMainWindowClass);
+            main_ = windows.empty() ? nullptr : windows.front();
+            return main_ != nullptr && MainVisible();
+        },
+        kStartTimeoutMs);
+    if (!shown) {
+        ADD_FAILURE() << "the main window was not shown within " << kStartTimeoutMs << " ms";
+    }
+    return shown;
+}
+
+bool WraxApp::Running() const {
+    return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+bool WraxApp::WaitForExit(DWORD timeoutMs) const {
+    return WaitForSingleObject(process_.hProcess, timeoutMs) == WAIT_OBJECT_0;
+}
+
+bool WraxApp::Close() const {
+    PostMessageA(main_, WM_CLOSE, 0, 0);
+    return WaitForExit();
+}
+
+HWND WraxApp::Control(int id) const {
+    for (HWND child : ChildrenOf(main_)) {
+        if (GetDlgCtrlID(child) == id) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+void WraxApp::Type(int id, const std::string& text) const {
+    DWORD_PTR ignored;
+    SendMessageTimeoutA(Control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
+                        SMTO_ABORTIFHUNG, kStepTimeoutMs, &ignored);
+}
+
+void WraxApp::Click(int id) const {
+    HWND button = Control(id);
+    ASSERT_NE(button, nullptr) << "control " << id;
+    PostMessageA(button, BM_CLICK, 0, 0);
+}
+
+void WraxApp::IconEvent(UINT mouseMessage) const {
+    DWORD_PTR ignored;
+    SendMessageTimeoutA(main_, kTrayCallbackMessage, kTrayIconId, mouseMessage, SMTO_ABORTIFHUNG,
+                        kStepTimeoutMs, &ignored);
+}
+
+bool WraxApp::IconShown() const {
+    NOTIFYICONDATAA icon = {};
+    icon.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    icon.hWnd = main_;
+    icon.uID = kTrayIconId;
+    return Shell_NotifyIconA(NIM_MODIFY, &icon) != FALSE;
+}
+
+std::vector<HWND> WraxApp::OwnWindows(const char* className, const char* caption) const {
+    WindowQuery query = {process_.dwProcessId, className, caption, {}};
+    EnumWindows(CollectOwnWindow, reinterpret_cast<LPARAM>(&query));
+    return query.found;
+}
+
+HWND WraxApp::WaitForOwnWindow(const char* className, const char* caption) const {
+    HWND found = nullptr;
+    WaitUntil([&] {
+        for (HWND window : OwnWindows(className, caption)) {
+            if (IsWindowVisible(window)) {
+                found = window;
+            }
+        }
+        return found != nullptr;
+    });
+    return found;
+}
+
+std::string WraxApp::Read(const std::string& relative) const {
+    std::string bytes;
+    return ReadBytes(Path(relative), bytes) ? bytes : "<missing>";
+}
+
+void WraxApp::Write(const std::string& relative, const std::string& bytes) const {
+    temp_.Write(relative, bytes);
+}
+
+std::string WraxApp::StartScript(const GameSetup& game) const {
+    return Read(game.folder + game.baseFolder + kStartScriptName);
+}
+
+std::string WraxApp::StopScript(const GameSetup& game) const {
+    return Read(game.folder + game.baseFolder + kStopScriptName);
+}
+
+void WraxApp::SpoilScripts(const std::string& bytes) const {
+    for (const GameSetup& game : Games()) {
+        Write(game.folder + game.baseFolder + kStartScriptName, bytes);
+        Write(game.folder + game.baseFolder + kStopScriptName, bytes);
+    }
+}
+
+bool WraxApp::WaitForRewrite(const std::string& bytes, DWORD timeoutMs) const {
+    return WaitUntil(
+        [&] {
+            for (const GameSetup& game : Games()) {
+                if (StartScript(game) == bytes || StopScript(game) == bytes) {
+                    return false;
+                }
+            }
+            return true;
+        },
+        timeoutMs);
+}
+
+std::string DemoNameIn(const std::string& startScript) {
+    const std::string opening = "\r\nrecord \"";
+    size_t start = startScript.find(opening);
+    if (start == std::string::npos) {
+        return "<no record line>";
+    }
+    start += opening.size();
+    return startScript.substr(start, startScript.find("\"\r\n", start) - start);
+}
+
+void CheckScriptsFor(const GameInfo& game, const std::string& start, const std::string& stop,
+                     const std::string& name) {
+    EXPECT_EQ(start, ScriptText(game, ScriptKind::Start, name)) << game.id;
+    EXPECT_EQ(stop, ScriptText(game, ScriptKind::Stop, name)) << game.id;
+}
+
+bool IsNameOfMoment(const std::string& name, const SYSTEMTIME& before,
+                    const std::function<std::string(const SYSTEMTIME&)>& layout) {
+    for (const SYSTEMTIME& time : SecondsAround(before, LocalNow(), 2)) {
+        if (name == layout(time)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string WraxApp::CheckLiveScripts(const SYSTEMTIME& before,
+                                      const std::function<std::string(const SYSTEMTIME&)>& layout) {
+    std::string name = DemoNameIn(StartScript(Games()[0]));
+    EXPECT_TRUE(IsNameOfMoment(name, before, layout))
+        << name << " is not the name of a moment since " << layout(before);
+    for (const GameSetup& game : Games()) {
+        CheckScriptsFor(game.game, StartScript(game), StopScript(game), name);
+    }
+    // A few bytes pinned here, so a slip in the script data shows too.
+    const std::string record = "record \"" + name + "\"\r\n";
+    EXPECT_NE(StartScript(Games()[0]).find("\r\n\r\n" + record + "echo\r\n"), std::string::npos);
+    EXPECT_NE(StartScript(Games()[1]).find("\r\n\r\nset g_syncronousClients 1\r\n" + record +
+                                           "set g_syncronousClients 0\r\n"),
+              std::string::npos);
+    EXPECT_NE(StopScript(Games()[0]).find("\r\n\r\nstop\r\necho\r\n"), std::string::npos);
+    EXPECT_NE(StopScript(Games()[1]).find("\r\n\r\nstoprecord\r\n"), std::string::npos);
+    return name;
+}
+
+}  // namespace wrax::e2e

@@ -1,0 +1,126 @@
+// Starts the real wrax.exe in a fresh folder of its own and drives it only from outside: window
+// messages, the notification area and files, as a user would.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app_state.h"
+#include "temp_folder.h"
+
+namespace wrax::e2e {
+
+// Every wait is bounded: a program that stops answering fails the test instead of hanging it.
+inline constexpr DWORD kStartTimeoutMs = 20000;
+inline constexpr DWORD kStepTimeoutMs = 5000;
+
+// Polls until done() holds; false when the time ran out first.
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = kStepTimeoutMs);
+
+// WM_GETTEXT, which, unlike GetWindowText, reads a control of another process.
+std::string TextOf(HWND window);
+std::string ClassOf(HWND window);
+// The rectangle of the window in the client coordinates of `frame`.
+RECT RectIn(HWND window, HWND frame);
+std::vector<HWND> ChildrenOf(HWND parent);
+
+// The whole file, opened with full sharing so the program can replace it meanwhile; false when
+// it cannot be opened.
+bool ReadBytes(const std::string& path, std::string& bytes);
+
+// The demo name in a start script's record line.
+std::string DemoNameIn(const std::string& startScript);
+// Exact bytes of a game's live start and stop scripts for that demo name.
+void CheckScriptsFor(const GameInfo& game, const std::string& start, const std::string& stop,
+                     const std::string& name);
+
+SYSTEMTIME LocalNow();
+// Every local second from `from` - slack to `to` + slack.
+std::vector<SYSTEMTIME> SecondsAround(const SYSTEMTIME& from, const SYSTEMTIME& to, int slack);
+// The default demo name layout, ddmmmyy-hhnnss, written out here so a data slip in the program
+// or the core shows.
+std::string DefaultLayout(const SYSTEMTIME& time);
+// True when the name is the layout of a second between `before` (less a little) and now.
+bool IsNameOfMoment(const std::string& name, const SYSTEMTIME& before,
+                    const std::function<std::string(const SYSTEMTIME&)>& layout);
+
+// The settings file the program writes, spelled out here.
+std::string SettingsFile(const std::string& prefix, const std::string& format,
+                         const std::string& q2Folder, const std::string& q3Folder);
+
+// SendMessage that gives up on a program that stops answering.
+LRESULT SendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Where Wine reads the display's DPI; a process started afterwards uses it.
+void SetDisplayDpi(DWORD dpi);
+
+// One game as the fixture lays it out: "q2\quake2.exe" and "q2\baseq2\".
+struct GameSetup {
+    const GameInfo& game;
+    std::string folder;  // relative, with its trailing backslash
+    const char* executable;
+    const char* baseFolder;  // relative to the game folder
+    int box;
+    int browseButton;
+};
+const std::vector<GameSetup>& Games();
+
+class WraxApp : public ::testing::Test {
+  protected:
+    // The program copy, both games installed and a settings file naming their folders.
+    void SetUp() override;
+    // Closes the program, forcing it after a few seconds, and puts the display back at 96 DPI.
+    void TearDown() override;
+
+    // Starts the copy and waits until its main window is shown.
+    bool Start(DWORD dpi = 96);
+    bool Running() const;
+    bool WaitForExit(DWORD timeoutMs = kStepTimeoutMs) const;
+    // As the title bar's close button does; true once the program has ended.
+    bool Close() const;
+    DWORD ProcessId() const { return process_.dwProcessId; }
+
+    HWND Control(int id) const;
+    std::string Text(int id) const { return TextOf(Control(id)); }
+    // WM_SETTEXT, which also tells the window of the change, as typing does.
+    void Type(int id, const std::string& text) const;
+    // Posted, so a button that opens a modal window does not hold the test up.
+    void Click(int id) const;
+    // What the notification area sends the main window when the mouse does `mouseMessage` on
+    // the icon.
+    void IconEvent(UINT mouseMessage) const;
+    // Asked of the notification area itself: true while the program's icon is there.
+    bool IconShown() const;
+    bool MainVisible() const { return IsWindowVisible(main_) != FALSE; }
+    // Top-level windows of the program of that class (and caption, when given).
+    std::vector<HWND> OwnWindows(const char* className, const char* caption = nullptr) const;
+    // Waits for one of them to appear; nullptr when none did.
+    HWND WaitForOwnWindow(const char* className, const char* caption = nullptr) const;
+
+    std::string Path(const std::string& relative) const { return temp_.Win(relative); }
+    std::string Read(const std::string& relative) const;
+    void Write(const std::string& relative, const std::string& bytes) const;
+    bool Exists(const std::string& relative) const { return temp_.Exists(relative); }
+    std::string StartScript(const GameSetup& game) const;
+    std::string StopScript(const GameSetup& game) const;
+
+    // Replaces both games' scripts with `bytes`, so a rewrite shows.
+    void SpoilScripts(const std::string& bytes) const;
+    // Waits until no script holds `bytes` any more.
+    bool WaitForRewrite(const std::string& bytes, DWORD timeoutMs = kStepTimeoutMs) const;
+    // Checks that both games' start and stop scripts are the live ones for one demo name: the
+    // layout of a moment between `before` and now. Returns that name.
+    std::string CheckLiveScripts(const SYSTEMTIME& before,
+                                 const std::function<std::string(const SYSTEMTIME&)>& layout);
+
+    wrax::testing::TempFolder temp_;
+    PROCESS_INFORMATION process_ = {};
+    HWND main_ = nullptr;
+};
+
+}  // namespace wrax::e2e

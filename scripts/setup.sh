@@ -7,7 +7,7 @@ packages=(
   cmake g++ make clang libclang-rt-dev clang-format
   googletest libbenchmark-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64
-  wine wine64 fonts-wine xvfb xauth openbox x11-utils imagemagick
+  wine wine64 fonts-wine xvfb xauth openbox x11-utils xdotool imagemagick
 )
 
 missing=()

@@ -1,1 +1,172 @@
+// The windows the buttons open: the format help, the About message and the folder browser.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <algorithm>
+
+#include "control_ids.h"
+#include "maker.h"
+#include "scripts.h"
+#include "texts.h"
 #include "wrax_app.h"
+
+namespace wrax::e2e {
+namespace {
+
+// Time for a second window, if the program wrongly opened one, to appear.
+void Settle() {
+    Sleep(300);
+}
+
+std::vector<HWND> Visible(const std::vector<HWND>& windows) {
+    std::vector<HWND> visible;
+    for (HWND window : windows) {
+        if (IsWindowVisible(window)) {
+            visible.push_back(window);
+        }
+    }
+    return visible;
+}
+
+std::vector<std::string> ChildTexts(HWND parent) {
+    std::vector<std::string> texts;
+    for (HWND child : ChildrenOf(parent)) {
+        texts.push_back(TextOf(child));
+    }
+    return texts;
+}
+
+bool Contains(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+using Dialogs = WraxApp;
+
+TEST_F(Dialogs, FormatHelpOpensOnceAtTopRightAndReadyClosesIt) {
+    ASSERT_TRUE(Start());
+    Click(cmdFormat);
+    HWND help = WaitForOwnWindow(kHelpWindowClass, kHelpWindowCaption);
+    ASSERT_NE(help, nullptr) << "no help window";
+
+    const std::string text = TextOf(GetDlgItem(help, txtHelp));
+    EXPECT_EQ(text, FormatHelpText());
+    EXPECT_EQ(text.rfind("To change the format of Wrax's filenames for demos, ", 0), 0u);
+    EXPECT_NE(text.find("\r\n\r\nd\tThe day without a leading zero (1 - 31).\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\nmmm\tThe month as an abbreviation (Jan - Dec).\r\n"), std::string::npos);
+
+    RECT rect = {};
+    GetWindowRect(help, &rect);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(rect.right - rect.left, MulDiv(4455, 96, 1440));
+    EXPECT_EQ(rect.bottom - rect.top, MulDiv(4695, 96, 1440));
+
+    Click(cmdFormat);
+    Settle();
+    EXPECT_EQ(Visible(OwnWindows(kHelpWindowClass)), std::vector<HWND>{help});
+
+    Click(cmdReady);
+    EXPECT_TRUE(WaitUntil([&] { return Visible(OwnWindows(kHelpWindowClass)).empty(); }))
+        << "the help window is still open";
+    EXPECT_TRUE(WaitUntil([&] { return !MainVisible(); }));
+}
+
+TEST_F(Dialogs, AboutShowsTheExactMessage) {
+    ASSERT_TRUE(Start());
+    Click(cmdAbout);
+    HWND box = WaitForOwnWindow("#32770", "About Wrax");
+    ASSERT_NE(box, nullptr) << "no About message";
+    EXPECT_FALSE(IsWindowEnabled(main_)) << "the message is not modal";
+
+    // The message box's text is the static control 0xFFFF.
+    const std::string text = TextOf(GetDlgItem(box, 0xFFFF));
+    EXPECT_EQ(text, AboutText());
+    EXPECT_EQ(text, std::string("Wrax v2.02\r\n\xA9") + kMakerCopyright + "\r\n" +
+                        kMakerWebAddress + "\r\n" + kMakerEmail + "\r\n\r\n\r\n");
+
+    PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
+    EXPECT_TRUE(IsWindowEnabled(main_));
+    EXPECT_TRUE(MainVisible());
+}
+
+struct BrowseCase {
+    size_t game;  // in Games()
+    const char* title;
+};
+
+class FolderBrowser : public WraxApp, public ::testing::WithParamInterface<BrowseCase> {
+  protected:
+    // The shell's folder browser of the program, once it is shown.
+    HWND WaitForBrowser() const {
+        HWND found = nullptr;
+        WaitUntil([&] {
+            for (HWND dialog : OwnWindows("#32770")) {
+                if (IsWindowVisible(dialog) && FindWindowExA(dialog, nullptr, WC_TREEVIEWA,
+                                                             nullptr) != nullptr) {
+                    found = dialog;
+                }
+            }
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    // What a user does by clicking through the tree: the path goes into the program's memory,
+    // since the browser takes it by address.
+    void Select(HWND browser, const std::string& path) const {
+        void* remote = VirtualAllocEx(process_.hProcess, nullptr, path.size() + 1,
+                                      MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        ASSERT_NE(remote, nullptr);
+        ASSERT_TRUE(WriteProcessMemory(process_.hProcess, remote, path.c_str(), path.size() + 1,
+                                       nullptr));
+        SendTo(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(remote));
+        VirtualFreeEx(process_.hProcess, remote, 0, MEM_RELEASE);
+    }
+};
+
+TEST_P(FolderBrowser, CancelKeepsTheFolderAndOkSetsIt) {
+    const GameSetup& game = Games()[GetParam().game];
+    const std::string chosen = std::string("chosen\\") + game.game.id;
+    temp_.MakeFolder(chosen + "\\" + game.baseFolder);
+    Write(chosen + "\\" + game.executable, "");
+    ASSERT_TRUE(Start());
+    const std::string before = Text(game.box);
+
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        Click(game.browseButton);
+        HWND browser = WaitForBrowser();
+        ASSERT_NE(browser, nullptr) << "no folder browser";
+        EXPECT_FALSE(IsWindowEnabled(main_)) << "the browser is not modal";
+        const std::vector<std::string> texts = ChildTexts(browser);
+        EXPECT_TRUE(Contains(texts, GetParam().title) && Contains(texts, BrowseTitle(game.game.id)))
+            << "no title " << GetParam().title;
+        if (ok) {
+            Select(browser, Path(chosen));
+        }
+        PostMessageA(GetDlgItem(browser, ok ? IDOK : IDCANCEL), BM_CLICK, 0, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(browser); }));
+        EXPECT_EQ(Text(game.box), ok ? Path(chosen) : before);
+    }
+
+    // The chosen folder is the game's from now on.
+    ASSERT_TRUE(Close());
+    std::string folders[] = {Path("q2\\"), Path("q3\\")};
+    folders[GetParam().game] = Path(chosen + "\\");
+    EXPECT_EQ(Read("wrax.ini"), SettingsFile("", "ddmmmyy-hhnnss", folders[0], folders[1]));
+    EXPECT_EQ(Read(chosen + "\\" + game.baseFolder + kStartScriptName),
+              ScriptText(game.game, ScriptKind::Idle, ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, FolderBrowser,
+                         ::testing::Values(BrowseCase{0, "Please locate your Quake2 folder:"},
+                                           BrowseCase{1, "Please locate your Quake3 folder:"}),
+                         [](const ::testing::TestParamInfo<BrowseCase>& info) {
+                             return Games()[info.param.game].game.id;
+                         });
+
+}  // namespace
+}  // namespace wrax::e2e

@@ -1,1 +1,104 @@
+// The notification-area icon: one at most, and only a released mouse button on it brings the
+// window back.
+#include <algorithm>
+
+#include "control_ids.h"
 #include "wrax_app.h"
+
+namespace wrax::e2e {
+namespace {
+
+// Without a system tray on the X display, Wine shows the icons as children of a window of its
+// own; clicking one of them sends the owner its real callback.
+std::vector<HWND> TrayIconWindows() {
+    HWND tray = FindWindowA(nullptr, "Wine System Tray");
+    return tray != nullptr ? ChildrenOf(tray) : std::vector<HWND>{};
+}
+
+// Time for anything the program might have posted to itself to take effect.
+void Settle() {
+    Sleep(150);
+}
+
+using TrayIcon = WraxApp;
+
+TEST_F(TrayIcon, ReadyKeepsOneIconAndClickingItRestoresTheWindow) {
+    const std::vector<HWND> others = TrayIconWindows();
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(IconShown()) << "no icon after startup";
+
+    // The second click reaches the hidden window.
+    Click(cmdReady);
+    Click(cmdReady);
+    ASSERT_TRUE(WaitUntil([&] { return !MainVisible(); }));
+    Settle();
+    EXPECT_TRUE(IconShown());
+    std::vector<HWND> ours;
+    for (HWND icon : TrayIconWindows()) {
+        if (std::find(others.begin(), others.end(), icon) == others.end()) {
+            ours.push_back(icon);
+        }
+    }
+    ASSERT_EQ(ours.size(), 1u) << "icons in the notification area";
+
+    PostMessageA(ours[0], WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMessageA(ours[0], WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(WaitUntil([&] { return MainVisible() && !IconShown(); }));
+    EXPECT_EQ(TrayIconWindows().size(), others.size());
+}
+
+TEST_F(TrayIcon, OnlyAReleasedButtonOnTheIconRestores) {
+    struct Event {
+        const char* what;
+        UINT mouseMessage;
+        bool restores;
+    };
+    const Event events[] = {
+        {"move", WM_MOUSEMOVE, false},
+        {"left press", WM_LBUTTONDOWN, false},
+        {"left double click", WM_LBUTTONDBLCLK, false},
+        {"right press", WM_RBUTTONDOWN, false},
+        {"left release", WM_LBUTTONUP, true},
+        {"right double click", WM_RBUTTONDBLCLK, false},
+        {"right release", WM_RBUTTONUP, true},
+    };
+    ASSERT_TRUE(Start());
+    for (const Event& event : events) {
+        SCOPED_TRACE(event.what);
+        if (MainVisible()) {
+            Click(cmdReady);
+            ASSERT_TRUE(WaitUntil([&] { return !MainVisible() && IconShown(); }));
+        }
+        IconEvent(event.mouseMessage);
+        if (event.restores) {
+            EXPECT_TRUE(WaitUntil([&] { return MainVisible() && !IconShown(); }));
+        } else {
+            Settle();
+            EXPECT_FALSE(MainVisible());
+            EXPECT_TRUE(IconShown());
+        }
+    }
+}
+
+TEST_F(TrayIcon, MouseMovesOverTheWindowNeverTouchTheIcon) {
+    // An icon whose events came in as mouse moves, the button message in x (in pixels or in
+    // twips), would react to these.
+    const WORD xs[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_LBUTTONUP * 15, WM_RBUTTONUP * 15};
+    ASSERT_TRUE(Start());
+    for (bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "hidden" : "shown");
+        if (hidden) {
+            Click(cmdReady);
+            ASSERT_TRUE(WaitUntil([&] { return !MainVisible(); }));
+        }
+        for (WORD x : xs) {
+            SendTo(main_, WM_MOUSEMOVE, 0, MAKELPARAM(x, 0));
+        }
+        Settle();
+        EXPECT_EQ(MainVisible(), !hidden);
+        EXPECT_TRUE(IconShown());
+    }
+}
+
+}  // namespace
+}  // namespace wrax::e2e

@@ -1,4 +1,6 @@
 // The main window's size, place and controls, at the usual and at a scaled display.
+#include <windows.h>
+
 #include <commctrl.h>
 
 #include "control_ids.h"
@@ -121,7 +123,7 @@ TEST_F(MainWindow, OpensCentredWithItsControlsInPlaceAndReadyFocused) {
 
     LRESULT tools = 0;
     for (HWND tips : OwnWindows(TOOLTIPS_CLASSA)) {
-        tools += SendMessageA(tips, TTM_GETTOOLCOUNT, 0, 0);
+        tools += SendTo(tips, TTM_GETTOOLCOUNT, 0, 0);
     }
     EXPECT_GT(tools, 0) << "no tooltips";
 }

@@ -195,6 +195,8 @@ const std::vector<GameSetup>& Games() {
 }
 
 void WraxApp::SetUp() {
+    // Window sizes are read in real pixels, whatever the display's scale.
+    SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
     ASSERT_TRUE(CopyFileA(WindowsPath(WRAX_EXE_PATH).c_str(), Path("wrax.exe").c_str(), TRUE))
         << WindowsPath(WRAX_EXE_PATH);
     std::string settings;
@@ -268,9 +270,7 @@ HWND WraxApp::Control(int id) const {
 }
 
 void WraxApp::Type(int id, const std::string& text) const {
-    DWORD_PTR ignored;
-    SendMessageTimeoutA(Control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),
-                        SMTO_ABORTIFHUNG, kStepTimeoutMs, &ignored);
+    SendTo(Control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void WraxApp::Click(int id) const {
@@ -280,9 +280,7 @@ void WraxApp::Click(int id) const {
 }
 
 void WraxApp::IconEvent(UINT mouseMessage) const {
-    DWORD_PTR ignored;
-    SendMessageTimeoutA(main_, kTrayCallbackMessage, kTrayIconId, mouseMessage, SMTO_ABORTIFHUNG,
-                        kStepTimeoutMs, &ignored);
+    SendTo(main_, kTrayCallbackMessage, kTrayIconId, mouseMessage);
 }
 
 bool WraxApp::IconShown() const {

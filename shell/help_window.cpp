@@ -4,6 +4,7 @@
 #include "dpi.h"
 #include "resource_ids.h"
 #include "texts.h"
+#include "window_class.h"
 
 namespace wrax {
 
@@ -22,15 +23,7 @@ HelpWindow::~HelpWindow() {
 }
 
 bool HelpWindow::Register(HINSTANCE instance) {
-    WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_HELP));
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kHelpWindowClass;
-    return RegisterClassExA(&windowClass) != 0;
+    return RegisterWindowClass(instance, kHelpWindowClass, ForwardToObject<HelpWindow>, IDI_HELP);
 }
 
 void HelpWindow::Show() {
@@ -88,18 +81,6 @@ void HelpWindow::Form_Destroy() {
     background_ = nullptr;
 }
 
-LRESULT CALLBACK HelpWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self =
-            static_cast<HelpWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<HelpWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    return self != nullptr ? self->HandleMessage(message, wParam, lParam)
-                           : DefWindowProcA(window, message, wParam, lParam);
-}
-
 LRESULT HelpWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     HWND window = window_;
     switch (message) {
@@ -109,7 +90,6 @@ LRESULT HelpWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_NCDESTROY:
-            SetWindowLongPtrA(window, GWLP_USERDATA, 0);
             Form_Destroy();
             break;
     }

@@ -20,9 +20,10 @@ class HelpWindow {
     void Close();
     HWND Handle() const { return window_; }
 
-  private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void Attach(HWND window) { window_ = window; }
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  private:
     void Form_Load();
     LRESULT txtHelp_CtlColor(HDC dc);
     void Form_Destroy();

@@ -10,6 +10,7 @@
 #include "folder_picker.h"
 #include "platform.h"
 #include "resource_ids.h"
+#include "window_class.h"
 
 namespace wrax {
 
@@ -198,15 +199,8 @@ MainWindow::~MainWindow() {
 }
 
 bool MainWindow::Register(HINSTANCE instance) {
-    WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_WRAX));
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kMainWindowClass;
-    return RegisterClassExA(&windowClass) != 0 && HelpWindow::Register(instance);
+    return RegisterWindowClass(instance, kMainWindowClass, ForwardToObject<MainWindow>, IDI_WRAX) &&
+           HelpWindow::Register(instance);
 }
 
 bool MainWindow::Create() {
@@ -280,18 +274,6 @@ void MainWindow::LayoutForDpi(UINT dpi) {
     DeleteObject(oldBold);
 }
 
-LRESULT CALLBACK MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self =
-            static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    return self != nullptr ? self->HandleMessage(message, wParam, lParam)
-                           : DefWindowProcA(window, message, wParam, lParam);
-}
-
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     HWND window = window_;
     switch (message) {
@@ -329,7 +311,6 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             Form_Destroy();
             return 0;
         case WM_NCDESTROY:
-            SetWindowLongPtrA(window, GWLP_USERDATA, 0);
             window_ = nullptr;
             break;
         default:

@@ -43,10 +43,10 @@ class MainWindow final : public ShellOps {
     void StopTimer() override;
     void CloseAllWindows() override;
 
-  private:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void Attach(HWND window) { window_ = window; }
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
+  private:
     void Form_Activate(WPARAM state, HWND other);
     void Form_Command(int id);
     void Form_DpiChanged(UINT dpi, const RECT& suggested);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "temp_folder.h"
 #include "texts.h"
 
@@ -46,6 +48,9 @@ class FakeShell : public ShellOps {
     void RemoveIcon() override { calls.push_back("RemoveIcon"); }
     std::optional<std::string> BrowseForFolder(const std::string& title) override {
         calls.push_back("Browse " + title);
+        if (duringBrowse) {
+            duringBrowse();
+        }
         return picked;
     }
     void StopTimer() override { calls.push_back("StopTimer"); }
@@ -58,6 +63,8 @@ class FakeShell : public ShellOps {
     std::string instructions, prefix, format;
     bool helpVisible = false;
     std::optional<std::string> picked;
+    // Runs while the modal browser is open, as a timer tick would.
+    std::function<void()> duringBrowse;
     Calls calls;
 };
 
@@ -159,6 +166,19 @@ TEST_F(ControllerTest, PickedFolderSetsStateAndBoxButNoFileUntilLater) {
     EXPECT_EQ(shell.TakeCalls(),
               (Calls{"Browse Please locate your Quake3 folder:", "SetFolderBox Quake3 E:"}));
     EXPECT_EQ(controller.State().Q3Base, "E:\\baseq3\\");
+}
+
+TEST_F(ControllerTest, ATickWhileBrowsingUsesTheFolderSetBefore) {
+    controller.Form_Load();
+    temp.MakeFolder("New/baseq2");
+    temp.Write("New/quake2.exe", "");
+    shell.picked = temp.Win("New");
+    shell.now.second = 30;
+    shell.duringBrowse = [this] { controller.tmrMakeConfig_Timer(); };
+    controller.cmdQuake2_Click();
+    EXPECT_NE(Start().find("211430"), std::string::npos) << "the tick wrote the old folder";
+    EXPECT_FALSE(temp.Exists("New/baseq2/wrax1.cfg"));
+    EXPECT_EQ(controller.State().Q2Folder, temp.Win("New\\"));
 }
 
 TEST_F(ControllerTest, CancelledOrPathlessBrowseChangesNothing) {

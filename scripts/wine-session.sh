@@ -49,5 +49,11 @@ cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
 # sent away, so they never hold the caller's output pipe open.
 wineserver -p
 wine cmd /c exit >/dev/null 2>&1 </dev/null
+# Wine stops its services (COM's RpcSs among them) when no program runs, and they do not always
+# come back; one idle program keeps them up between the test programs.
+# It reads commands from a pipe that this script holds open until it ends.
+mkfifo "$work/keep-alive"
+wine cmd <"$work/keep-alive" >/dev/null 2>&1 &
+exec 9>"$work/keep-alive"
 
 "$@"

@@ -10,6 +10,15 @@ namespace {
 
 enum class Ending { CloseButton, SessionEndWhileInTray };
 
+const char* NameOf(Ending ending) {
+    return ending == Ending::CloseButton ? "CloseButton" : "SessionEndWhileInTray";
+}
+
+// Keeps the parameter readable in the test list.
+void PrintTo(Ending ending, std::ostream* out) {
+    *out << NameOf(ending);
+}
+
 bool EndSession() {
     // Wine's own log-off: WM_QUERYENDSESSION and WM_ENDSESSION to every window, then the end of
     // their processes.
@@ -38,10 +47,10 @@ TEST_P(Closing, SavesSettingsAndLeavesIdleStartScripts) {
     Type(txtPrefix, "my demo ");
     Type(txtFormat, "hhnn");
     if (GetParam() == Ending::SessionEndWhileInTray) {
-        SpoilScripts(kStopSentinel);
+        SpoilScripts(kSpoilt);
         Click(cmdReady);
         ASSERT_TRUE(WaitUntil([&] { return !MainVisible(); }));
-        ASSERT_TRUE(WaitForRewrite(kStopSentinel));
+        ASSERT_TRUE(WaitForRewrite(kSpoilt));
     }
     for (const GameSetup& game : Games()) {
         Write(game.folder + game.baseFolder + kStopScriptName, kStopSentinel);
@@ -83,8 +92,7 @@ TEST_P(Closing, SavesSettingsAndLeavesIdleStartScripts) {
 INSTANTIATE_TEST_SUITE_P(Endings, Closing,
                          ::testing::Values(Ending::CloseButton, Ending::SessionEndWhileInTray),
                          [](const ::testing::TestParamInfo<Ending>& info) {
-                             return info.param == Ending::CloseButton ? "CloseButton"
-                                                                      : "SessionEndWhileInTray";
+                             return NameOf(info.param);
                          });
 
 }  // namespace

@@ -15,11 +15,6 @@
 namespace wrax::e2e {
 namespace {
 
-// Time for a second window, if the program wrongly opened one, to appear.
-void Settle() {
-    Sleep(300);
-}
-
 std::vector<HWND> Visible(const std::vector<HWND>& windows) {
     std::vector<HWND> visible;
     for (HWND window : windows) {
@@ -53,8 +48,10 @@ TEST_F(Dialogs, FormatHelpOpensOnceAtTopRightAndReadyClosesIt) {
     const std::string text = TextOf(GetDlgItem(help, txtHelp));
     EXPECT_EQ(text, FormatHelpText());
     EXPECT_EQ(text.rfind("To change the format of Wrax's filenames for demos, ", 0), 0u);
-    EXPECT_NE(text.find("\r\n\r\nd\tThe day without a leading zero (1 - 31).\r\n"), std::string::npos);
-    EXPECT_NE(text.find("\r\nmmm\tThe month as an abbreviation (Jan - Dec).\r\n"), std::string::npos);
+    EXPECT_NE(text.find("\r\n\r\nd\tThe day without a leading zero (1 - 31).\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("\r\nmmm\tThe month as an abbreviation (Jan - Dec).\r\n"),
+              std::string::npos);
 
     RECT rect = {};
     GetWindowRect(help, &rect);
@@ -97,6 +94,11 @@ struct BrowseCase {
     const char* title;
 };
 
+// Keeps the parameter readable in the test list.
+void PrintTo(const BrowseCase& browse, std::ostream* out) {
+    *out << Games()[browse.game].game.id;
+}
+
 class FolderBrowser : public WraxApp, public ::testing::WithParamInterface<BrowseCase> {
   protected:
     // The shell's folder browser of the program, once it is shown.
@@ -104,8 +106,8 @@ class FolderBrowser : public WraxApp, public ::testing::WithParamInterface<Brows
         HWND found = nullptr;
         WaitUntil([&] {
             for (HWND dialog : OwnWindows("#32770")) {
-                if (IsWindowVisible(dialog) && FindWindowExA(dialog, nullptr, WC_TREEVIEWA,
-                                                             nullptr) != nullptr) {
+                if (IsWindowVisible(dialog) &&
+                    FindWindowExA(dialog, nullptr, WC_TREEVIEWA, nullptr) != nullptr) {
                     found = dialog;
                 }
             }
@@ -114,16 +116,43 @@ class FolderBrowser : public WraxApp, public ::testing::WithParamInterface<Brows
         return found;
     }
 
-    // What a user does by clicking through the tree: the path goes into the program's memory,
-    // since the browser takes it by address.
-    void Select(HWND browser, const std::string& path) const {
-        void* remote = VirtualAllocEx(process_.hProcess, nullptr, path.size() + 1,
-                                      MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-        ASSERT_NE(remote, nullptr);
-        ASSERT_TRUE(WriteProcessMemory(process_.hProcess, remote, path.c_str(), path.size() + 1,
-                                       nullptr));
-        SendTo(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(remote));
+    // What a user does by clicking through the tree. The browser takes the path by address,
+    // so it goes into the program's memory; repeated until the tree shows it selected, as the
+    // browser may still be filling its tree when it first shows.
+    bool Select(HWND browser, const std::string& path) const {
+        struct Request {
+            TVITEMA item;
+            char text[MAX_PATH];
+        };
+        auto* remote = static_cast<Request*>(VirtualAllocEx(
+            process_.hProcess, nullptr, sizeof(Request), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        if (remote == nullptr) {
+            return false;
+        }
+        const std::string leaf = path.substr(path.rfind('\\') + 1);
+        HWND tree = FindWindowExA(browser, nullptr, WC_TREEVIEWA, nullptr);
+        auto selectedText = [&] {
+            Request request = {};
+            request.item.mask = TVIF_TEXT;
+            request.item.hItem =
+                reinterpret_cast<HTREEITEM>(SendTo(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+            request.item.pszText = remote->text;
+            request.item.cchTextMax = MAX_PATH;
+            WriteProcessMemory(process_.hProcess, remote, &request, sizeof request, nullptr);
+            SendTo(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&remote->item));
+            ReadProcessMemory(process_.hProcess, remote->text, request.text, MAX_PATH, nullptr);
+            request.text[MAX_PATH - 1] = '\0';
+            return std::string(request.text);
+        };
+        bool selected = WaitUntil([&] {
+            WriteProcessMemory(process_.hProcess, remote->text, path.c_str(), path.size() + 1,
+                               nullptr);
+            SendTo(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(remote->text));
+            Sleep(100);
+            return selectedText() == leaf;
+        });
         VirtualFreeEx(process_.hProcess, remote, 0, MEM_RELEASE);
+        return selected;
     }
 };
 
@@ -145,11 +174,19 @@ TEST_P(FolderBrowser, CancelKeepsTheFolderAndOkSetsIt) {
         EXPECT_TRUE(Contains(texts, GetParam().title) && Contains(texts, BrowseTitle(game.game.id)))
             << "no title " << GetParam().title;
         if (ok) {
-            Select(browser, Path(chosen));
+            EXPECT_TRUE(Select(browser, Path(chosen))) << "cannot select " << Path(chosen);
         }
         PostMessageA(GetDlgItem(browser, ok ? IDOK : IDCANCEL), BM_CLICK, 0, 0);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(browser); }));
         EXPECT_EQ(Text(game.box), ok ? Path(chosen) : before);
+        if (!ok) {
+            // The scripts still go to the game's folder.
+            SpoilScripts(kSpoilt);
+            Click(cmdReady);
+            EXPECT_TRUE(WaitForRewrite(kSpoilt));
+            IconEvent(WM_LBUTTONUP);
+            ASSERT_TRUE(WaitUntil([&] { return MainVisible(); }));
+        }
     }
 
     // The chosen folder is the game's from now on.

@@ -1,5 +1,6 @@
 // The live scripts: written at startup, on "Ready To Play!" and by the timer, where the settings
 // file says, and whatever one of them cannot be written.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -9,8 +10,6 @@
 
 namespace wrax::e2e {
 namespace {
-
-const std::string kSpoilt = "spoilt by the test\r\n";
 
 // Names in a folder, sorted; "<missing>" when the folder is not there.
 std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
@@ -52,32 +51,47 @@ TEST_F(LiveScripts, ReadyHidesTheWindowAndRewritesWithTheTypedName) {
     });
 }
 
-TEST_F(LiveScripts, TimerRewritesAboutTenSecondsAfterStartup) {
+TEST_F(LiveScripts, TimerRewritesAboutTenSecondsLaterWhileInTheTray) {
     ULONGLONG launched = GetTickCount64();
     ASSERT_TRUE(Start());
-    ULONGLONG shown = GetTickCount64();
     SpoilScripts(kSpoilt);
-    ASSERT_TRUE(WaitForRewrite(kSpoilt, 14000)) << "no rewrite within 14 s";
+    Click(cmdReady);
+    ASSERT_TRUE(WaitForRewrite(kSpoilt));
+    ULONGLONG ready = GetTickCount64();
+    ASSERT_FALSE(MainVisible());
+
+    // Whether the timer counts from startup or from Ready, the next pass comes within ten
+    // seconds of Ready and no sooner than ten seconds after startup.
+    SpoilScripts(kSpoilt);
+    ASSERT_TRUE(WaitForRewrite(kSpoilt, 13000)) << "no rewrite within 13 s";
     ULONGLONG rewritten = GetTickCount64();
-    EXPECT_GE(rewritten - launched, 9500u);
-    EXPECT_LE(rewritten - shown, 11500u);
     SYSTEMTIME before = LocalNow();
+    EXPECT_GE(rewritten - launched, 9500u);
+    EXPECT_LE(rewritten - ready, 11500u);
     CheckLiveScripts(before, DefaultLayout);
+    EXPECT_FALSE(MainVisible());
+    EXPECT_TRUE(IconShown());
 }
 
 TEST_F(LiveScripts, HandEditedSettingsDecideNameAndFolders) {
     // Every kind of line end, a key in the wrong case, a repeated key, a Quake 2 folder without
-    // its trailing backslash (used as it is) and a hidden Quake 3 executable.
+    // its trailing backslash (used as it is) and a hidden Quake 3 executable. The program is
+    // started elsewhere, where a file of the same name must not count.
+    const std::string decoy = "NamePrefix=decoy\r\n";
+    temp_.MakeFolder("elsewhere");
+    Write("elsewhere\\wrax.ini", decoy);
+    workingFolder_ = "elsewhere";
     const std::string q2 = Path("games\\q2x");
     const std::string q3 = Path("q3\\");
-    Write("wrax.ini", "// edited by hand\n"
-                      "NamePrefix=wrong\n"
-                      "NamePrefix=a:b\r"
-                      "nameprefix=ignored\r\n"
-                      "NameFormat=yyyy_hh\r\n"
-                      "nameformat=ss\n"
-                      "Q2Folder=" +
-                          q2 + "\r\nQ3Folder=" + q3);
+    Write("wrax.ini",
+          "// edited by hand\n"
+          "NamePrefix=wrong\n"
+          "NamePrefix=a:b\r"
+          "nameprefix=ignored\r\n"
+          "NameFormat=yyyy_hh\r\n"
+          "nameformat=ss\n"
+          "Q2Folder=" +
+              q2 + "\r\nQ3Folder=" + q3);
     temp_.MakeFolder("games\\q2xbaseq2");
     Write("games\\q2xquake2.exe", "");
     ASSERT_TRUE(SetFileAttributesA(Path("q3\\quake3.exe").c_str(), FILE_ATTRIBUTE_HIDDEN));
@@ -106,6 +120,7 @@ TEST_F(LiveScripts, HandEditedSettingsDecideNameAndFolders) {
     EXPECT_EQ(Read("wrax.ini"), SettingsFile("a:b", "yyyy_hh", q2, q3));
     EXPECT_EQ(Read("games\\q2xbaseq2\\wrax1.cfg"), ScriptText(Quake2(), ScriptKind::Idle, ""));
     EXPECT_EQ(FilesIn(temp_.Native("q3/baseq3")), std::vector<std::string>{});
+    EXPECT_EQ(Read("elsewhere\\wrax.ini"), decoy);
 }
 
 TEST_F(LiveScripts, ReadOnlyScriptAndMissingBaseFolderDoNotStopTheProgram) {
@@ -117,7 +132,7 @@ TEST_F(LiveScripts, ReadOnlyScriptAndMissingBaseFolderDoNotStopTheProgram) {
     ASSERT_TRUE(Start());
     const GameSetup& q2 = Games()[0];
     const std::string stop = ScriptText(Quake2(), ScriptKind::Stop, "");
-    EXPECT_TRUE(WaitUntil([&] { return StopScript(q2) == stop; })) << StopScript(q2);
+    EXPECT_EQ(StopScript(q2), stop);
 
     // The pass goes on past the file it cannot write, on startup and on every later pass.
     Write("q2\\baseq2\\wrax0.cfg", kSpoilt);
@@ -126,7 +141,8 @@ TEST_F(LiveScripts, ReadOnlyScriptAndMissingBaseFolderDoNotStopTheProgram) {
     EXPECT_TRUE(WaitUntil([&] { return StopScript(q2) != kSpoilt; }));
     EXPECT_TRUE(Running());
     EXPECT_EQ(StartScript(q2), kept);
-    EXPECT_EQ(FilesIn(temp_.Native("q2/baseq2")), (std::vector<std::string>{"wrax0.cfg", "wrax1.cfg"}));
+    EXPECT_EQ(FilesIn(temp_.Native("q2/baseq2")),
+              (std::vector<std::string>{"wrax0.cfg", "wrax1.cfg"}));
     EXPECT_FALSE(Exists("q3\\baseq3"));
 
     ASSERT_TRUE(Close());

@@ -15,11 +15,6 @@ std::vector<HWND> TrayIconWindows() {
     return tray != nullptr ? ChildrenOf(tray) : std::vector<HWND>{};
 }
 
-// Time for anything the program might have posted to itself to take effect.
-void Settle() {
-    Sleep(150);
-}
-
 using TrayIcon = WraxApp;
 
 TEST_F(TrayIcon, ReadyKeepsOneIconAndClickingItRestoresTheWindow) {

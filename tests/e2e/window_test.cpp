@@ -55,8 +55,7 @@ class MainWindow : public WraxApp {
         GetWindowRect(main_, &outer);
         EXPECT_NEAR(outer.left, (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2,
                     1);
-        EXPECT_NEAR(outer.top, (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2,
-                    1);
+        EXPECT_NEAR(outer.top, (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2, 1);
 
         for (const Place& place : kPlaces) {
             HWND control = Control(place.id);

@@ -86,16 +86,20 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
     }
 }
 
+void Settle() {
+    Sleep(250);
+}
+
 std::string TextOf(HWND window) {
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kStepTimeoutMs,
+    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kStepTimeoutMs,
                              &length)) {
         return "<no answer>";
     }
     std::string text(length + 1, '\0');
     DWORD_PTR copied = 0;
     SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]),
-                        SMTO_ABORTIFHUNG, kStepTimeoutMs, &copied);
+                        SMTO_NORMAL, kStepTimeoutMs, &copied);
     text.resize(copied);
     return text;
 }
@@ -175,8 +179,7 @@ std::string SettingsFile(const std::string& prefix, const std::string& format,
 
 LRESULT SendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR result = 0;
-    SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kStepTimeoutMs,
-                        &result);
+    SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, kStepTimeoutMs, &result);
     return static_cast<LRESULT>(result);
 }
 
@@ -230,7 +233,7 @@ bool WraxApp::Start(DWORD dpi) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     if (!CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        Path("").c_str(), &startup, &process_)) {
+                        Path(workingFolder_).c_str(), &startup, &process_)) {
         ADD_FAILURE() << "cannot start " << exe << ": error " << GetLastError();
         return false;
     }
@@ -271,6 +274,7 @@ HWND WraxApp::Control(int id) const {
 
 void WraxApp::Type(int id, const std::string& text) const {
     SendTo(Control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    EXPECT_EQ(Text(id), text) << "typing into control " << id << " did not take";
 }
 
 void WraxApp::Click(int id) const {
@@ -373,8 +377,8 @@ bool IsNameOfMoment(const std::string& name, const SYSTEMTIME& before,
     return false;
 }
 
-std::string WraxApp::CheckLiveScripts(const SYSTEMTIME& before,
-                                      const std::function<std::string(const SYSTEMTIME&)>& layout) {
+void WraxApp::CheckLiveScripts(const SYSTEMTIME& before,
+                               const std::function<std::string(const SYSTEMTIME&)>& layout) {
     std::string name = DemoNameIn(StartScript(Games()[0]));
     EXPECT_TRUE(IsNameOfMoment(name, before, layout))
         << name << " is not the name of a moment since " << layout(before);
@@ -384,12 +388,12 @@ std::string WraxApp::CheckLiveScripts(const SYSTEMTIME& before,
     // A few bytes pinned here, so a slip in the script data shows too.
     const std::string record = "record \"" + name + "\"\r\n";
     EXPECT_NE(StartScript(Games()[0]).find("\r\n\r\n" + record + "echo\r\n"), std::string::npos);
-    EXPECT_NE(StartScript(Games()[1]).find("\r\n\r\nset g_syncronousClients 1\r\n" + record +
-                                           "set g_syncronousClients 0\r\n"),
+    EXPECT_NE(StartScript(Games()[1])
+                  .find("\r\n\r\nset g_syncronousClients 1\r\n" + record +
+                        "set g_syncronousClients 0\r\n"),
               std::string::npos);
     EXPECT_NE(StopScript(Games()[0]).find("\r\n\r\nstop\r\necho\r\n"), std::string::npos);
     EXPECT_NE(StopScript(Games()[1]).find("\r\n\r\nstoprecord\r\n"), std::string::npos);
-    return name;
 }
 
 }  // namespace wrax::e2e

@@ -21,6 +21,11 @@ inline constexpr DWORD kStepTimeoutMs = 5000;
 
 // Polls until done() holds; false when the time ran out first.
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = kStepTimeoutMs);
+// Time for anything the program might still do to show, before checking it did not happen.
+void Settle();
+
+// What the tests put into a script to see it rewritten.
+inline constexpr const char* kSpoilt = "spoilt by the test\r\n";
 
 // WM_GETTEXT, which, unlike GetWindowText, reads a control of another process.
 std::string TextOf(HWND window);
@@ -83,7 +88,6 @@ class WraxApp : public ::testing::Test {
     bool WaitForExit(DWORD timeoutMs = kStepTimeoutMs) const;
     // As the title bar's close button does; true once the program has ended.
     bool Close() const;
-    DWORD ProcessId() const { return process_.dwProcessId; }
 
     HWND Control(int id) const;
     std::string Text(int id) const { return TextOf(Control(id)); }
@@ -114,11 +118,13 @@ class WraxApp : public ::testing::Test {
     // Waits until no script holds `bytes` any more.
     bool WaitForRewrite(const std::string& bytes, DWORD timeoutMs = kStepTimeoutMs) const;
     // Checks that both games' start and stop scripts are the live ones for one demo name: the
-    // layout of a moment between `before` and now. Returns that name.
-    std::string CheckLiveScripts(const SYSTEMTIME& before,
-                                 const std::function<std::string(const SYSTEMTIME&)>& layout);
+    // layout of a moment between `before` and now.
+    void CheckLiveScripts(const SYSTEMTIME& before,
+                          const std::function<std::string(const SYSTEMTIME&)>& layout);
 
     wrax::testing::TempFolder temp_;
+    // The folder the program is started in, relative; empty: its own.
+    std::string workingFolder_;
     PROCESS_INFORMATION process_ = {};
     HWND main_ = nullptr;
 };

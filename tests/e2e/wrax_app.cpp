@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "control_ids.h"
+#include "platform.h"
 #include "scripts.h"
 
 namespace wrax::e2e {
@@ -121,23 +122,6 @@ std::vector<HWND> ChildrenOf(HWND parent) {
     std::vector<HWND> children;
     EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&children));
     return children;
-}
-
-bool ReadBytes(const std::string& path, std::string& bytes) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    bytes.clear();
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) {
-        bytes.append(buffer, read);
-    }
-    CloseHandle(file);
-    return true;
 }
 
 SYSTEMTIME LocalNow() {
@@ -316,7 +300,7 @@ HWND WraxApp::WaitForOwnWindow(const char* className, const char* caption) const
 
 std::string WraxApp::Read(const std::string& relative) const {
     std::string bytes;
-    return ReadBytes(Path(relative), bytes) ? bytes : "<missing>";
+    return platform::ReadWholeFile(Path(relative), bytes) ? bytes : "<missing>";
 }
 
 void WraxApp::Write(const std::string& relative, const std::string& bytes) const {

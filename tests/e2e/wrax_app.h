@@ -34,10 +34,6 @@ std::string ClassOf(HWND window);
 RECT RectIn(HWND window, HWND frame);
 std::vector<HWND> ChildrenOf(HWND parent);
 
-// The whole file, opened with full sharing so the program can replace it meanwhile; false when
-// it cannot be opened.
-bool ReadBytes(const std::string& path, std::string& bytes);
-
 // The demo name in a start script's record line.
 std::string DemoNameIn(const std::string& startScript);
 // Exact bytes of a game's live start and stop scripts for that demo name.

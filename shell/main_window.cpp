@@ -25,6 +25,7 @@ constexpr DWORD kEdit = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD kButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 constexpr DWORD kFrame = WS_CHILD | WS_VISIBLE | BS_GROUPBOX;
 constexpr DWORD kPicture = WS_CHILD | WS_VISIBLE | SS_ICON | SS_REALSIZECONTROL;
+constexpr DWORD kMultiLineLabel = WS_CHILD | WS_VISIBLE | SS_LEFT;
 
 struct ControlSpec {
     ControlId id;
@@ -41,120 +42,27 @@ struct ControlSpec {
 constexpr ControlId kWindow = ControlId(0);
 
 // In tab order: controls are created in this order, which is the order Tab moves in.
+// clang-format off
 const std::array<ControlSpec, 16> kControls = {{
-    {Frame1, "BUTTON", kFrame, 0, kWindow, {120, 120, 2925, 2415}, true, "Setup", nullptr},
-    {Label1,
-     "STATIC",
-     kLabel,
-     0,
-     Frame1,
-     {120, 390, 615, 255},
-     false,
-     "Prefix:",
-     "This text is inserted before the format setting for filenames."},
-    {txtPrefix,
-     "EDIT",
-     kEdit,
-     WS_EX_CLIENTEDGE,
-     Frame1,
-     {735, 360, 2055, 285},
-     false,
-     "",
-     "This text is inserted before the format setting for filenames."},
-    {Label2,
-     "STATIC",
-     kLabel,
-     0,
-     Frame1,
-     {120, 735, 615, 255},
-     false,
-     "Format:",
-     "Specifies how demo filenames are composed."},
-    {txtFormat,
-     "EDIT",
-     kEdit,
-     WS_EX_CLIENTEDGE,
-     Frame1,
-     {735, 705, 1575, 285},
-     false,
-     "ddmmmyy-hhnnss",
-     "Specifies how demo filenames are composed."},
-    {cmdFormat,
-     "BUTTON",
-     kButton,
-     0,
-     Frame1,
-     {2415, 705, 375, 285},
-     false,
-     "?",
-     "Click here for help on changing the demo filename format."},
-    {imgQuake2, "STATIC", kPicture, 0, Frame1, {120, 1200, 480, 480}, false, nullptr, nullptr},
-    {txtQuake2,
-     "EDIT",
-     kEdit | ES_READONLY,
-     WS_EX_CLIENTEDGE,
-     Frame1,
-     {735, 1305, 1575, 285},
-     false,
-     "C:\\Quake2",
-     "Shows the folder where Wrax thinks Quake 2 is installed."},
-    {cmdQuake2,
-     "BUTTON",
-     kButton,
-     0,
-     Frame1,
-     {2415, 1305, 375, 285},
-     false,
-     "...",
-     "Lets you specify your Quake 2 folder."},
-    {imgQuake3, "STATIC", kPicture, 0, Frame1, {120, 1800, 480, 480}, false, nullptr, nullptr},
-    {txtQuake3,
-     "EDIT",
-     kEdit | ES_READONLY,
-     WS_EX_CLIENTEDGE,
-     Frame1,
-     {735, 1905, 1575, 285},
-     false,
-     "C:\\Quake3",
-     "Shows the folder where Wrax thinks Quake 3 is installed."},
-    {cmdQuake3,
-     "BUTTON",
-     kButton,
-     0,
-     Frame1,
-     {2415, 1905, 375, 285},
-     false,
-     "...",
-     "Lets you specify your Quake 3 folder."},
-    {Frame2, "BUTTON", kFrame, 0, kWindow, {3165, 120, 3735, 2415}, true, "Info", nullptr},
-    {labInstructions,
-     "STATIC",
-     WS_CHILD | WS_VISIBLE | SS_LEFT,
-     0,
-     Frame2,
-     {120, 315, 3585, 1455},
-     false,
-     "",
-     nullptr},
-    {cmdReady,
-     "BUTTON",
-     kButton,
-     0,
-     Frame2,
-     {120, 1920, 2295, 375},
-     true,
-     "Ready To Play!",
-     "Tells Wrax that you're ready to start a game."},
-    {cmdAbout,
-     "BUTTON",
-     kButton,
-     0,
-     Frame2,
-     {2520, 1920, 1095, 375},
-     false,
-     "About Wrax",
-     "Shows author and copyright info about Wrax."},
+    // id          class     style                  exStyle           container  twips                     bold   text              tooltip
+    {Frame1,          "BUTTON", kFrame,                0,                kWindow, {120, 120, 2925, 2415},  true,  "Setup",          nullptr},
+    {Label1,          "STATIC", kLabel,                0,                Frame1,  {120, 390, 615, 255},    false, "Prefix:",        "This text is inserted before the format setting for filenames."},
+    {txtPrefix,       "EDIT",   kEdit,                 WS_EX_CLIENTEDGE, Frame1,  {735, 360, 2055, 285},   false, "",               "This text is inserted before the format setting for filenames."},
+    {Label2,          "STATIC", kLabel,                0,                Frame1,  {120, 735, 615, 255},    false, "Format:",        "Specifies how demo filenames are composed."},
+    {txtFormat,       "EDIT",   kEdit,                 WS_EX_CLIENTEDGE, Frame1,  {735, 705, 1575, 285},   false, "ddmmmyy-hhnnss", "Specifies how demo filenames are composed."},
+    {cmdFormat,       "BUTTON", kButton,               0,                Frame1,  {2415, 705, 375, 285},   false, "?",              "Click here for help on changing the demo filename format."},
+    {imgQuake2,       "STATIC", kPicture,              0,                Frame1,  {120, 1200, 480, 480},   false, nullptr,          nullptr},
+    {txtQuake2,       "EDIT",   kEdit | ES_READONLY,   WS_EX_CLIENTEDGE, Frame1,  {735, 1305, 1575, 285},  false, "C:\\Quake2",      "Shows the folder where Wrax thinks Quake 2 is installed."},
+    {cmdQuake2,       "BUTTON", kButton,               0,                Frame1,  {2415, 1305, 375, 285},  false, "...",            "Lets you specify your Quake 2 folder."},
+    {imgQuake3,       "STATIC", kPicture,              0,                Frame1,  {120, 1800, 480, 480},   false, nullptr,          nullptr},
+    {txtQuake3,       "EDIT",   kEdit | ES_READONLY,   WS_EX_CLIENTEDGE, Frame1,  {735, 1905, 1575, 285},  false, "C:\\Quake3",      "Shows the folder where Wrax thinks Quake 3 is installed."},
+    {cmdQuake3,       "BUTTON", kButton,               0,                Frame1,  {2415, 1905, 375, 285},  false, "...",            "Lets you specify your Quake 3 folder."},
+    {Frame2,          "BUTTON", kFrame,                0,                kWindow, {3165, 120, 3735, 2415}, true,  "Info",           nullptr},
+    {labInstructions, "STATIC", kMultiLineLabel,       0,                Frame2,  {120, 315, 3585, 1455},  false, "",               nullptr},
+    {cmdReady,        "BUTTON", kButton,               0,                Frame2,  {120, 1920, 2295, 375},  true,  "Ready To Play!", "Tells Wrax that you're ready to start a game."},
+    {cmdAbout,        "BUTTON", kButton,               0,                Frame2,  {2520, 1920, 1095, 375}, false, "About Wrax",     "Shows author and copyright info about Wrax."},
 }};
+// clang-format on
 
 // Which controls belong to which game.
 struct GameControls {
@@ -169,24 +77,24 @@ const std::array<GameControls, 2> kGameControls = {{
     {Quake3(), txtQuake3, imgQuake3, IDI_QUAKE3},
 }};
 
-const ControlSpec& SpecOf(ControlId id) {
-    for (const ControlSpec& spec : kControls) {
-        if (spec.id == id) {
-            return spec;
+const ControlSpec& RowOf(ControlId id) {
+    for (const ControlSpec& row : kControls) {
+        if (row.id == id) {
+            return row;
         }
     }
     return kControls.front();
 }
 
 // The control's rectangle in the window's client area, in twips.
-RECT WindowTwips(const ControlSpec& spec) {
+RECT WindowTwips(const ControlSpec& row) {
     POINT origin = {0, 0};
-    if (spec.container != kWindow) {
-        const RECT& container = SpecOf(spec.container).twips;
+    if (row.container != kWindow) {
+        const RECT& container = RowOf(row.container).twips;
         origin = {container.left, container.top};
     }
-    return RECT{origin.x + spec.twips.left, origin.y + spec.twips.top, spec.twips.right,
-                spec.twips.bottom};
+    return RECT{origin.x + row.twips.left, origin.y + row.twips.top, row.twips.right,
+                row.twips.bottom};
 }
 
 }  // namespace
@@ -194,6 +102,7 @@ RECT WindowTwips(const ControlSpec& spec) {
 MainWindow::MainWindow(HINSTANCE instance) : instance_(instance), help_(instance) {}
 
 MainWindow::~MainWindow() {
+    DestroyIcon(icon_);
     DeleteObject(font_);
     DeleteObject(boldFont_);
 }
@@ -204,7 +113,11 @@ bool MainWindow::Register(HINSTANCE instance) {
 }
 
 bool MainWindow::Create() {
-    icon_ = LoadIconA(instance_, MAKEINTRESOURCEA(IDI_WRAX));
+    // The notification area shows small icons: load that size rather than let the shell shrink
+    // the large one.
+    icon_ = static_cast<HICON>(LoadImageA(instance_, MAKEINTRESOURCEA(IDI_WRAX), IMAGE_ICON,
+                                          GetSystemMetrics(SM_CXSMICON),
+                                          GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
     taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
     window_ = CreateWindowExA(kExStyle, kMainWindowClass, kMainWindowCaption, kStyle, 0, 0, 0, 0,
                               nullptr, nullptr, instance_, this);
@@ -223,17 +136,17 @@ bool MainWindow::Create() {
 void MainWindow::CreateControls() {
     tooltip_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0,
                                0, 0, 0, window_, nullptr, instance_, nullptr);
-    for (const ControlSpec& spec : kControls) {
+    for (const ControlSpec& row : kControls) {
         HWND control = CreateWindowExA(
-            spec.exStyle, spec.className, spec.text, spec.style, 0, 0, 0, 0, window_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance_, nullptr);
-        if (control != nullptr && spec.tooltip != nullptr && tooltip_ != nullptr) {
+            row.exStyle, row.className, row.text, row.style, 0, 0, 0, 0, window_,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance_, nullptr);
+        if (control != nullptr && row.tooltip != nullptr && tooltip_ != nullptr) {
             TOOLINFOA tool = {};
             tool.cbSize = sizeof tool;
             tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
             tool.hwnd = window_;
             tool.uId = reinterpret_cast<UINT_PTR>(control);
-            tool.lpszText = const_cast<char*>(spec.tooltip);
+            tool.lpszText = const_cast<char*>(row.tooltip);
             SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
         }
     }
@@ -251,16 +164,16 @@ void MainWindow::LayoutForDpi(UINT dpi) {
     SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-    for (const ControlSpec& spec : kControls) {
-        HWND control = GetDlgItem(window_, spec.id);
-        RECT twips = WindowTwips(spec);
-        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(spec.bold ? boldFont_ : font_),
+    for (const ControlSpec& row : kControls) {
+        HWND control = GetDlgItem(window_, row.id);
+        RECT twips = WindowTwips(row);
+        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(row.bold ? boldFont_ : font_),
                      FALSE);
         MoveWindow(control, TwipsToPixels(twips.left, dpi), TwipsToPixels(twips.top, dpi),
                    TwipsToPixels(twips.right, dpi), TwipsToPixels(twips.bottom, dpi), TRUE);
     }
     for (const GameControls& controls : kGameControls) {
-        int size = TwipsToPixels(SpecOf(controls.picture).twips.right, dpi);
+        int size = TwipsToPixels(RowOf(controls.picture).twips.right, dpi);
         HANDLE picture = LoadImageA(instance_, MAKEINTRESOURCEA(controls.icon), IMAGE_ICON, size,
                                     size, LR_DEFAULTCOLOR);
         HANDLE old = reinterpret_cast<HANDLE>(

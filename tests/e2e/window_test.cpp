@@ -100,8 +100,10 @@ TEST_F(MainWindow, OpensCentredWithItsControlsInPlaceAndReadyFocused) {
     for (const auto& [id, text] : texts) {
         EXPECT_EQ(Text(id), text) << "control " << id;
     }
-    EXPECT_NE(InstructionsText().find("(3) Bind your start record key to \"exec wrax1.cfg\".\r\n"),
-              std::string::npos);
+    // Pinned here as well, so a slip in the shared text data shows.
+    EXPECT_NE(
+        Text(labInstructions).find("(3) Bind your start record key to \"exec wrax1.cfg\".\r\n"),
+        std::string::npos);
 
     // The folders change only through the browser.
     for (int id : {txtPrefix, txtFormat, txtQuake2, txtQuake3}) {

@@ -1,17 +1,21 @@
 #include "app_state.h"
 
+#include "ansi_text.h"
 #include "platform.h"
 
 namespace wrax {
 
-const std::array<GameInfo, 2> kGames = {{
+const std::array<GameInfo, kGameCount> kGames = {{
     {"Quake2",
      &AppState::Q2Folder,
      &AppState::Q2Base,
      {"quake2.exe", "yquake2.exe", "q2pro.exe"},
      "baseq2\\",
      "C:\\Quake2\\",
-     "Q2Folder"},
+     "Q2Folder",
+     "Quake 2",
+     {".dm2"},
+     {{platform::KnownFolder::Documents, "YamagiQ2\\"}}},
     {"Quake3",
      &AppState::Q3Folder,
      &AppState::Q3Base,
@@ -19,7 +23,10 @@ const std::array<GameInfo, 2> kGames = {{
       "quake3e.x64.exe"},
      "baseq3\\",
      "C:\\Quake3\\",
-     "Q3Folder"},
+     "Q3Folder",
+     "Quake 3",
+     {".dm_#"},
+     {{platform::KnownFolder::RoamingAppData, "Quake3\\"}}},
 }};
 
 const GameInfo& Quake2() {
@@ -44,11 +51,11 @@ void SetGameFolder(AppState& state, const GameInfo& game, std::string folder) {
 }
 
 std::string DisplayFolder(const std::string& folder) {
-    return folder.empty() ? folder : folder.substr(0, folder.size() - 1);
+    return folder.substr(0, LastCharStart(folder));
 }
 
 std::string EnsureTrailingBackslash(std::string path) {
-    if (path.empty() || path.back() != '\\') {
+    if (!EndsWithBackslash(path)) {
         path += '\\';
     }
     return path;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform.h"
+
 namespace wrax {
 
 inline constexpr const char* kDefaultNameFormat = "ddmmmyy-hhnnss";
@@ -22,6 +24,13 @@ struct AppState {
     std::string DemoName;
 };
 
+// A source port's folder for the user's own files, demos among them: a mod folder below it
+// holds a demos folder, as in the game folder.
+struct UserGameFolder {
+    platform::KnownFolder base;
+    const char* subfolder;  // with its trailing backslash
+};
+
 struct GameInfo {
     const char* id;  // also the CurrentGame value
     std::string AppState::*folder;
@@ -32,10 +41,16 @@ struct GameInfo {
     const char* baseSubfolder;
     const char* defaultFolder;
     const char* settingsKey;
+    const char* displayName;
+    // What a demo's name ends in; '#' stands for the network protocol's number.
+    std::vector<const char*> demoExtensions;
+    std::vector<UserGameFolder> userFolders;
 };
 
+inline constexpr size_t kGameCount = 2;
+
 // Quake 2 first: every pass over the games goes in this order.
-extern const std::array<GameInfo, 2> kGames;
+extern const std::array<GameInfo, kGameCount> kGames;
 const GameInfo& Quake2();
 const GameInfo& Quake3();
 const GameInfo* FindGame(std::string_view id);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ansi_text.h"
 #include "app_state.h"
 
 namespace wrax {
@@ -78,19 +79,28 @@ std::string FormatDemoTime(const Moment& moment, std::string_view pattern) {
             out += match->layout(moment);
             pos += std::strlen(match->text);
         } else {
-            out += pattern[pos++];
+            size_t size = CharSize(pattern, pos);
+            out += pattern.substr(pos, size);
+            pos += size;
         }
     }
     return out;
 }
 
-std::string MakeDemoName(std::string_view prefix, std::string_view pattern, const Moment& moment) {
+std::string MakeDemoName(std::string_view prefix, std::string_view pattern, const Moment& moment,
+                         int number) {
     // An empty pattern falls back to the default layout, so a demo always carries a time stamp.
-    std::string name(prefix);
-    name += FormatDemoTime(moment, pattern.empty() ? kDefaultNameFormat : pattern);
-    for (char& c : name) {
-        if (IsForbiddenInFileName(static_cast<unsigned char>(c))) {
-            c = '_';
+    std::string tail = FormatDemoTime(moment, pattern.empty() ? kDefaultNameFormat : pattern);
+    if (number > 1) {
+        tail += '-' + std::to_string(number);
+    }
+    // The time and the number are what keep demos apart, so the prefix gives way first.
+    std::string name = tail.size() < kMaxDemoNameBytes
+                           ? std::string(FitHead(prefix, kMaxDemoNameBytes - tail.size())) + tail
+                           : std::string(FitTail(tail, kMaxDemoNameBytes));
+    for (size_t pos = 0; pos < name.size(); pos += CharSize(name, pos)) {
+        if (IsForbiddenInFileName(static_cast<unsigned char>(name[pos]))) {
+            name[pos] = '_';
         }
     }
     return name;

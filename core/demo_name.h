@@ -12,9 +12,15 @@ namespace wrax {
 // (d dd ddd m mm mmm yy yyyy h hh n nn s ss), anything else copied as literal text.
 std::string FormatDemoTime(const Moment& moment, std::string_view pattern);
 
-// Prefix + formatted moment, with every character Windows forbids in a file name replaced by
-// '_'. The game uses the name as a file name and the scripts put it between double quotes, so
-// a quote, a control character or a path separator must never reach them.
-std::string MakeDemoName(std::string_view prefix, std::string_view pattern, const Moment& moment);
+// Quake 3's record command keeps no more of a name than this.
+inline constexpr size_t kMaxDemoNameBytes = 63;
+
+// Prefix + formatted moment, and "-2", "-3"... for a number above 1, within kMaxDemoNameBytes:
+// the prefix is shortened first; a time part and number too long on their own keep their end.
+// Every character Windows forbids in a file name becomes '_': the game uses the name as a file
+// name and the scripts put it between double quotes, so a quote, a control character or a path
+// separator must never reach them. Double-byte characters are never split.
+std::string MakeDemoName(std::string_view prefix, std::string_view pattern, const Moment& moment,
+                         int number = 1);
 
 }  // namespace wrax

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "moment.h"
 
@@ -13,12 +14,38 @@ namespace wrax::platform {
 // system attribute.
 bool IsPlainFile(const std::string& path);
 
+// The system's error code: 0 for none.
+using ErrorCode = unsigned long;
+
+// Why the last failed call of this module failed, as the system said it.
+ErrorCode LastError();
+// The system's own words for the error, without a line end.
+std::string ErrorText(ErrorCode error);
+// The system refused access: a read-only file, or a folder the user may not write in.
+bool IsAccessDenied(ErrorCode error);
+
 // Replaces the file whole: the bytes go to a temporary file in the same folder, which is then
-// moved over the target. On failure the target is untouched and no temporary file remains.
+// moved over the target. On failure the target is untouched, no temporary file remains and
+// LastError() tells why.
 bool ReplaceFileWhole(const std::string& path, std::string_view bytes);
 
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 
 Moment LocalNow();
+
+// True for a lead byte of the ANSI code page: the byte after it belongs to the same character.
+bool IsLeadByte(char c);
+
+// Names of a folder's subfolders, "." and ".." left out; empty when the folder cannot be read.
+std::vector<std::string> Subfolders(const std::string& folder);
+
+// Names of the files in a folder whose name is `stem`, a dot and anything after it, the stem
+// compared without regard to case as Windows compares file names.
+std::vector<std::string> FilesNamed(const std::string& folder, const std::string& stem);
+
+enum class KnownFolder { RoamingAppData, Documents };
+
+// The user's folder of that kind, with its trailing backslash; empty when there is none.
+std::string KnownFolderPath(KnownFolder folder);
 
 }  // namespace wrax::platform

@@ -1,13 +1,17 @@
+#include <dirent.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "platform.h"
+#include "platform_testing.h"
 
 namespace wrax::platform {
 
@@ -16,6 +20,26 @@ namespace {
 std::string Native(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
     return path;
+}
+
+unsigned ansiCodePage = 1252;
+std::string knownFolders[2];
+
+template <typename Visit>
+void ForEachEntry(const std::string& folder, Visit visit) {
+    std::string native = Native(folder);
+    DIR* dir = opendir(native.empty() ? "." : native.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        struct stat info;
+        if (name != "." && name != ".." && stat((native + "/" + name).c_str(), &info) == 0) {
+            visit(name, S_ISDIR(info.st_mode));
+        }
+    }
+    closedir(dir);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -39,12 +63,25 @@ bool IsPlainFile(const std::string& path) {
     return stat(Native(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+ErrorCode LastError() {
+    return static_cast<ErrorCode>(errno);
+}
+
+std::string ErrorText(ErrorCode error) {
+    return std::strerror(static_cast<int>(error));
+}
+
+bool IsAccessDenied(ErrorCode error) {
+    return error == EACCES || error == EPERM;
+}
+
 bool ReplaceFileWhole(const std::string& path, std::string_view bytes) {
     std::string target = Native(path);
     // A file without write permission stands for a read-only file on Windows, whose
     // replacement fails there; checked by mode because root passes every access() test.
     struct stat info;
     if (stat(target.c_str(), &info) == 0 && (!S_ISREG(info.st_mode) || !(info.st_mode & S_IWUSR))) {
+        errno = S_ISREG(info.st_mode) ? EACCES : EISDIR;
         return false;
     }
     size_t slash = target.find_last_of('/');
@@ -59,7 +96,9 @@ bool ReplaceFileWhole(const std::string& path, std::string_view bytes) {
     if (ok && rename(temp.c_str(), target.c_str()) == 0) {
         return true;
     }
+    int error = errno;
     unlink(temp.c_str());
+    errno = error;
     return false;
 }
 
@@ -85,6 +124,53 @@ Moment LocalNow() {
     localtime_r(&now, &local);
     return Moment{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                   local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+bool IsLeadByte(char c) {
+    auto byte = static_cast<unsigned char>(c);
+    switch (ansiCodePage) {
+        case 932:
+            return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+        case 936:
+        case 949:
+        case 950:
+            return byte >= 0x81 && byte <= 0xFE;
+        default:
+            return false;
+    }
+}
+
+std::vector<std::string> Subfolders(const std::string& folder) {
+    std::vector<std::string> names;
+    ForEachEntry(folder, [&](const std::string& name, bool isFolder) {
+        if (isFolder) {
+            names.push_back(name);
+        }
+    });
+    return names;
+}
+
+std::vector<std::string> FilesNamed(const std::string& folder, const std::string& stem) {
+    std::vector<std::string> names;
+    ForEachEntry(folder, [&](const std::string& name, bool isFolder) {
+        if (!isFolder && name.size() > stem.size() && name[stem.size()] == '.' &&
+            strncasecmp(name.c_str(), stem.c_str(), stem.size()) == 0) {
+            names.push_back(name);
+        }
+    });
+    return names;
+}
+
+std::string KnownFolderPath(KnownFolder folder) {
+    return knownFolders[static_cast<int>(folder)];
+}
+
+void testing::SetAnsiCodePage(unsigned codePage) {
+    ansiCodePage = codePage;
+}
+
+void testing::SetKnownFolder(KnownFolder folder, std::string path) {
+    knownFolders[static_cast<int>(folder)] = std::move(path);
 }
 
 }  // namespace wrax::platform

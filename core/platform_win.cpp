@@ -1,7 +1,11 @@
 #include <windows.h>
 
-#include <algorithm>
+#include <shlobj.h>
 
+#include <algorithm>
+#include <string>
+
+#include "ansi_text.h"
 #include "platform.h"
 
 namespace wrax::platform {
@@ -35,6 +39,11 @@ bool WriteNewFile(const char* path, std::string_view bytes) {
     return CloseHandle(file) && ok;
 }
 
+std::string FolderOrCurrent(const std::string& path) {
+    std::string folder(FolderOf(path));
+    return folder.empty() ? "." : folder;
+}
+
 bool IsTransientMoveError(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
            error == ERROR_ACCESS_DENIED;
@@ -52,9 +61,22 @@ bool MoveOver(const char* from, const char* to) {
     }
 }
 
-std::string FolderOf(const std::string& path) {
-    size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+// Calls visit(name, isFolder) for every entry matching the pattern, "." and ".." left out.
+template <typename Visit>
+void ForEachMatch(const std::string& pattern, Visit visit) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileExA(pattern.c_str(), FindExInfoBasic, &found,
+                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    do {
+        std::string name = found.cFileName;
+        if (name != "." && name != "..") {
+            visit(name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
 }
 
 }  // namespace
@@ -66,21 +88,45 @@ bool IsPlainFile(const std::string& path) {
             (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
 }
 
+ErrorCode LastError() {
+    return GetLastError();
+}
+
+std::string ErrorText(ErrorCode error) {
+    char* text = nullptr;
+    DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string result = length > 0 ? std::string(text, length) : "Error " + std::to_string(error);
+    LocalFree(text);
+    while (!result.empty() && (result.back() == '\n' || result.back() == '\r')) {
+        result.pop_back();
+    }
+    return result;
+}
+
+bool IsAccessDenied(ErrorCode error) {
+    return error == ERROR_ACCESS_DENIED;
+}
+
 bool ReplaceFileWhole(const std::string& path, std::string_view bytes) {
     // A read-only target would refuse the move anyway; fail before writing anything.
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
         return false;
     }
     char temp[MAX_PATH];
-    if (GetTempFileNameA(FolderOf(path).c_str(), "wrx", 0, temp) == 0) {
+    if (GetTempFileNameA(FolderOrCurrent(path).c_str(), "wrx", 0, temp) == 0) {
         return false;
     }
     if (WriteNewFile(temp, bytes) && MoveOver(temp, path.c_str())) {
         return true;
     }
+    DWORD error = GetLastError();
     DeleteFileA(temp);
+    SetLastError(error);
     return false;
 }
 
@@ -107,6 +153,41 @@ Moment LocalNow() {
     SYSTEMTIME now;
     GetLocalTime(&now);
     return Moment{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
+bool IsLeadByte(char c) {
+    return IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(c)) != FALSE;
+}
+
+std::vector<std::string> Subfolders(const std::string& folder) {
+    std::vector<std::string> names;
+    ForEachMatch(folder + "*", [&](const std::string& name, bool isFolder) {
+        if (isFolder) {
+            names.push_back(name);
+        }
+    });
+    return names;
+}
+
+std::vector<std::string> FilesNamed(const std::string& folder, const std::string& stem) {
+    std::vector<std::string> names;
+    ForEachMatch(folder + stem + ".*", [&](const std::string& name, bool isFolder) {
+        if (!isFolder) {
+            names.push_back(name);
+        }
+    });
+    return names;
+}
+
+std::string KnownFolderPath(KnownFolder folder) {
+    int id = folder == KnownFolder::RoamingAppData ? CSIDL_APPDATA : CSIDL_PERSONAL;
+    char path[MAX_PATH];
+    if (FAILED(SHGetFolderPathA(nullptr, id | CSIDL_FLAG_DONT_VERIFY, nullptr, SHGFP_TYPE_CURRENT,
+                                path))) {
+        return {};
+    }
+    std::string result = path;
+    return EndsWithBackslash(result) ? result : result + '\\';
 }
 
 }  // namespace wrax::platform

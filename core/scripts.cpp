@@ -1,6 +1,6 @@
 #include "scripts.h"
 
-#include "demo_name.h"
+#include "demo_files.h"
 #include "maker.h"
 #include "platform.h"
 
@@ -49,8 +49,18 @@ void AppendLine(std::string& out, const std::string& line) {
 
 void WriteScript(const AppState& state, const GameInfo& game, ScriptKind kind, PassResult& result) {
     std::string path = ScriptPath(state, game, kind);
-    bool ok = platform::ReplaceFileWhole(path, ScriptText(game, kind, state.DemoName));
-    (ok ? result.written : result.failed).push_back(std::move(path));
+    GameOutcome& outcome = result.games[&game - kGames.data()];
+    if (platform::ReplaceFileWhole(path, ScriptText(game, kind, state.DemoName))) {
+        if (outcome.state == GameOutcome::State::NotInstalled) {
+            outcome.state = GameOutcome::State::Written;
+        }
+        result.written.push_back(std::move(path));
+        return;
+    }
+    if (outcome.state != GameOutcome::State::Failed) {
+        outcome = {GameOutcome::State::Failed, path, platform::LastError()};
+    }
+    result.failed.push_back(std::move(path));
 }
 
 }  // namespace
@@ -77,13 +87,21 @@ std::string ScriptPath(const AppState& state, const GameInfo& game, ScriptKind k
 }
 
 PassResult WriteScripts(AppState& state, const Moment& now) {
-    state.DemoName = MakeDemoName(state.NamePrefix, state.NameFormat, now);
+    state.DemoName = FreshDemoName(state, now);
     PassResult result;
     for (const GameInfo& game : kGames) {
         if (IsInstalled(state, game)) {
             WriteScript(state, game, ScriptKind::Start, result);
             WriteScript(state, game, ScriptKind::Stop, result);
         }
+    }
+    return result;
+}
+
+PassResult WriteIdleScript(const AppState& state, const GameInfo& game) {
+    PassResult result;
+    if (IsInstalled(state, game)) {
+        WriteScript(state, game, ScriptKind::Idle, result);
     }
     return result;
 }

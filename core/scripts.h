@@ -1,11 +1,13 @@
 // The console scripts kept in each installed game's base folder.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "app_state.h"
 #include "moment.h"
+#include "platform.h"
 
 namespace wrax {
 
@@ -19,14 +21,30 @@ std::string ScriptText(const GameInfo& game, ScriptKind kind, const std::string&
 
 std::string ScriptPath(const AppState& state, const GameInfo& game, ScriptKind kind);
 
+// What a pass did for one game.
+struct GameOutcome {
+    enum class State { NotInstalled, Written, Failed };
+    State state = State::NotInstalled;
+    // The first file that could not be written, and why.
+    std::string failedPath;
+    platform::ErrorCode error = 0;
+};
+
 struct PassResult {
     std::vector<std::string> written;
     std::vector<std::string> failed;
+    // In the order of kGames.
+    std::array<GameOutcome, kGameCount> games;
 };
 
-// The refresh pass: a fresh DemoName, then start and stop scripts for every installed game.
-// A file that cannot be written is left as it was and the pass goes on.
+// The refresh pass: a fresh DemoName (numbered past any demo already on disk), then start and
+// stop scripts for every installed game. A file that cannot be written is left as it was and
+// the pass goes on.
 PassResult WriteScripts(AppState& state, const Moment& now);
+
+// The idle start script in one game's base folder, if the game is installed there: a folder the
+// program no longer refreshes must not keep a live one.
+PassResult WriteIdleScript(const AppState& state, const GameInfo& game);
 
 // The shutdown pass: the idle start script for every installed game.
 PassResult WriteIdleScripts(const AppState& state);

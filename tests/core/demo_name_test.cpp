@@ -65,6 +65,28 @@ TEST(MakeDemoName, JoinsPrefixAndTimeIntoASafeFileName) {
     }
 }
 
+TEST(MakeDemoName, FitsQuakeThreesLimitKeepingTheTimeWhole) {
+    const std::string time = "09Jan00-062529";
+    struct LimitCase {
+        std::string prefix, pattern;
+        int number;
+        std::string expected;
+    };
+    const LimitCase cases[] = {
+        {std::string(49, 'p'), "", 1, std::string(49, 'p') + time},
+        {std::string(70, 'p'), "", 1, std::string(49, 'p') + time},
+        {std::string(70, 'p'), "", 12, std::string(46, 'p') + time + "-12"},
+        // A time part too long on its own keeps its end, the number included.
+        {"p", std::string(60, '-') + "hhnnss", 1, std::string(57, '-') + "062529"},
+        {"p", std::string(60, '-') + "hhnnss", 3, std::string(55, '-') + "062529-3"},
+    };
+    for (const LimitCase& c : cases) {
+        std::string name = MakeDemoName(c.prefix, c.pattern, kJan9, c.number);
+        EXPECT_EQ(name, c.expected) << c.prefix.size() << " " << c.pattern;
+        EXPECT_LE(name.size(), kMaxDemoNameBytes);
+    }
+}
+
 TEST(DayOfWeek, FollowsTheGregorianCalendar) {
     EXPECT_EQ(DayOfWeek({2000, 1, 9}), 0);    // Sunday
     EXPECT_EQ(DayOfWeek({2000, 2, 29}), 2);   // Tuesday, leap day

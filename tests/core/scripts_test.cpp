@@ -100,6 +100,9 @@ TEST_P(ScriptPassByGamesTest, WritesStartThenStopForEachInstalledGameInOrder) {
         expected.insert(expected.end(), kQ3Files.begin(), kQ3Files.end());
     EXPECT_EQ(Relative(result.written), expected);
     EXPECT_TRUE(result.failed.empty());
+    using State = GameOutcome::State;
+    EXPECT_EQ(result.games[0].state, quake2 ? State::Written : State::NotInstalled);
+    EXPECT_EQ(result.games[1].state, quake3 ? State::Written : State::NotInstalled);
     EXPECT_EQ(temp.Exists("Quake2/baseq2/wrax1.cfg"), quake2);
     EXPECT_EQ(temp.Exists("Quake3/baseq3/wrax0.cfg"), quake3);
 }
@@ -162,6 +165,15 @@ TEST_F(ScriptPassTest, AFailedFileLeavesItsOldBytesAndThePassGoesOn) {
                                      "Quake2/baseq2/wrax1.cfg", "Quake2/quake2.exe", "Quake3",
                                      "Quake3/quake3.exe"}))
         << "no temporary file is left behind";
+    // Each game reports its first failure and why, so the user can be told.
+    const GameOutcome& q2 = result.games[0];
+    EXPECT_EQ(q2.state, GameOutcome::State::Failed);
+    EXPECT_EQ(q2.failedPath, temp.Win("Quake2\\baseq2\\wrax1.cfg"));
+    EXPECT_TRUE(platform::IsAccessDenied(q2.error)) << platform::ErrorText(q2.error);
+    const GameOutcome& q3 = result.games[1];
+    EXPECT_EQ(q3.state, GameOutcome::State::Failed);
+    EXPECT_EQ(q3.failedPath, temp.Win("Quake3\\baseq3\\wrax1.cfg"));
+    EXPECT_FALSE(platform::IsAccessDenied(q3.error)) << platform::ErrorText(q3.error);
 
     result = WriteIdleScripts(state);
     EXPECT_EQ(result.failed.size(), 2u);

@@ -1,0 +1,56 @@
+#include "ansi_text.h"
+
+#include "platform.h"
+
+namespace wrax {
+
+size_t CharSize(std::string_view text, size_t pos) {
+    return pos + 1 < text.size() && platform::IsLeadByte(text[pos]) ? 2 : 1;
+}
+
+size_t LastCharStart(std::string_view text) {
+    size_t last = 0;
+    for (size_t pos = 0; pos < text.size(); pos += CharSize(text, pos)) {
+        last = pos;
+    }
+    return last;
+}
+
+bool EndsWithBackslash(std::string_view text) {
+    size_t last = LastCharStart(text);
+    return last + 1 == text.size() && text[last] == '\\';
+}
+
+std::string_view FolderOf(std::string_view path) {
+    size_t end = 0;
+    for (size_t pos = 0; pos < path.size(); pos += CharSize(path, pos)) {
+        if (path[pos] == '\\') {
+            end = pos + 1;
+        }
+    }
+    return path.substr(0, end);
+}
+
+std::string_view FitHead(std::string_view text, size_t maxBytes) {
+    size_t end = 0;
+    for (size_t pos = 0; pos < text.size(); pos += CharSize(text, pos)) {
+        if (pos + CharSize(text, pos) > maxBytes) {
+            break;
+        }
+        end = pos + CharSize(text, pos);
+    }
+    return text.substr(0, end);
+}
+
+std::string_view FitTail(std::string_view text, size_t maxBytes) {
+    if (text.size() <= maxBytes) {
+        return text;
+    }
+    size_t pos = 0;
+    while (text.size() - pos > maxBytes) {
+        pos += CharSize(text, pos);
+    }
+    return text.substr(pos);
+}
+
+}  // namespace wrax

@@ -1,0 +1,29 @@
+// Text in the ANSI code page, taken by character. In a double-byte code page (932, 936, 949,
+// 950) a lead byte and the byte after it are one character, and that second byte may look like
+// '\' or a letter: KATAKANA SO is 83 5C, DO is 83 68.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace wrax {
+
+// Bytes in the character that starts at `pos`: 2 for a lead byte with a byte after it, else 1.
+size_t CharSize(std::string_view text, size_t pos);
+
+// Where the last character starts; 0 for empty text.
+size_t LastCharStart(std::string_view text);
+
+bool EndsWithBackslash(std::string_view text);
+
+// Everything up to and including the last '\' that is a character of its own; empty when there
+// is none.
+std::string_view FolderOf(std::string_view path);
+
+// The longest start of the text, in whole characters, that has at most maxBytes bytes.
+std::string_view FitHead(std::string_view text, size_t maxBytes);
+
+// The longest end of the text, in whole characters, that has at most maxBytes bytes.
+std::string_view FitTail(std::string_view text, size_t maxBytes);
+
+}  // namespace wrax

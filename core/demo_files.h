@@ -1,0 +1,23 @@
+// The demos the games record: where they land, and whether a name is already taken on disk.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app_state.h"
+#include "moment.h"
+
+namespace wrax {
+
+// Folders below which an installed game records demos, in a "demos" folder of the base or of
+// any mod folder: each installed game's folder, then its source ports' folders for the user.
+std::vector<std::string> DemoRoots(const AppState& state);
+
+// True when a demo of that name, with any game's extension, is in a watched folder.
+bool NamesDemoOnDisk(const AppState& state, const std::string& name);
+
+// The name for the next recording: the moment's name, numbered "-2", "-3"... past any demo
+// already on disk, so no recording ever overwrites another.
+std::string FreshDemoName(const AppState& state, const Moment& now);
+
+}  // namespace wrax

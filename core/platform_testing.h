@@ -1,0 +1,16 @@
+// What tests may change in the POSIX implementation, which stands in for Windows there.
+#pragma once
+
+#include <string>
+
+#include "platform.h"
+
+namespace wrax::platform::testing {
+
+// 1252 until changed; 932, 936, 949 and 950 have lead bytes.
+void SetAnsiCodePage(unsigned codePage);
+
+// Empty until set, as on a system without that folder.
+void SetKnownFolder(KnownFolder folder, std::string path);
+
+}  // namespace wrax::platform::testing

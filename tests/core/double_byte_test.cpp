@@ -1,0 +1,49 @@
+// Text in a double-byte code page, where the second byte of a character can be '\' or a token
+// letter. The POSIX platform takes the code page the test gives it; under Wine the end-to-end
+// tests run the program in code page 932.
+#ifndef _WIN32
+
+#include <gtest/gtest.h>
+
+#include "ansi_text.h"
+#include "app_state.h"
+#include "demo_name.h"
+#include "platform_testing.h"
+
+namespace wrax {
+namespace {
+
+// KATAKANA SO ends in the byte of '\', DO in the byte of 'h'.
+const std::string kSo = "\x83\x5c";
+const std::string kDo = "\x83\x68";
+const Moment kJan9 = {2000, 1, 9, 6, 25, 29};
+
+class DoubleByte : public ::testing::Test {
+  protected:
+    DoubleByte() { platform::testing::SetAnsiCodePage(932); }
+    ~DoubleByte() override { platform::testing::SetAnsiCodePage(1252); }
+};
+
+TEST_F(DoubleByte, FoldersEndInWholeCharacters) {
+    EXPECT_EQ(EnsureTrailingBackslash("C:\\" + kSo), "C:\\" + kSo + "\\");
+    EXPECT_EQ(EnsureTrailingBackslash("C:\\" + kSo + "\\"), "C:\\" + kSo + "\\");
+    EXPECT_EQ(DisplayFolder("C:\\" + kSo + "\\"), "C:\\" + kSo);
+    EXPECT_EQ(DisplayFolder("C:\\" + kSo), "C:\\");
+    EXPECT_EQ(FolderOf("C:\\" + kSo + "\\wrax" + kSo + ".exe"), "C:\\" + kSo + "\\");
+    EXPECT_EQ(FolderOf(kSo + "x"), "");
+}
+
+TEST_F(DoubleByte, NamesKeepEveryCharacterWhole) {
+    EXPECT_EQ(FormatDemoTime(kJan9, kDo + "hh"), kDo + "06");
+    EXPECT_EQ(MakeDemoName(kSo + "/", kDo + "-hh", kJan9), kSo + "_" + kDo + "-06");
+    // Cutting at byte 63 would split a character: it goes whole, at the end of a prefix and at
+    // the start of a time part too long on its own.
+    EXPECT_EQ(MakeDemoName(std::string(48, 'p') + kSo, "ddmmmyy-hhnnss", kJan9),
+              std::string(48, 'p') + "09Jan00-062529");
+    EXPECT_EQ(MakeDemoName("", kDo + std::string(62, '-'), kJan9), std::string(62, '-'));
+}
+
+}  // namespace
+}  // namespace wrax
+
+#endif

@@ -14,7 +14,8 @@ const std::array<GameInfo, kGameCount> kGames = {{
      "C:\\Quake2\\",
      "Q2Folder",
      "Quake 2",
-     {".dm2"},
+     // Q2PRO compresses with -z.
+     {".dm2", ".dm2.gz"},
      {{platform::KnownFolder::Documents, "YamagiQ2\\"}}},
     {"Quake3",
      &AppState::Q3Folder,
@@ -25,7 +26,8 @@ const std::array<GameInfo, kGameCount> kGames = {{
      "C:\\Quake3\\",
      "Q3Folder",
      "Quake 3",
-     {".dm_#"},
+     // Quake3e records to .tmp and renames it when the recording stops.
+     {".dm_#", ".tmp"},
      {{platform::KnownFolder::RoamingAppData, "Quake3\\"}}},
 }};
 

@@ -1,29 +1,27 @@
 #include "controller.h"
 
-#include "settings.h"
 #include "texts.h"
 
 namespace wrax {
 
-namespace {
-
-constexpr unsigned kLeftButtonUp = 0x0202;
-constexpr unsigned kRightButtonUp = 0x0205;
-
-}  // namespace
-
 void Controller::Form_Load() {
     state_ = AppState{};
-    state_.AppFolder = EnsureTrailingBackslash(shell_.ExecutableFolder());
+    std::optional<std::string> folder = environment_.ProgramFolder();
+    hasSettingsFile_ = folder.has_value();
+    state_.AppFolder = folder ? EnsureTrailingBackslash(*folder) : std::string();
     shell_.SetInstructions(InstructionsText());
-    LoadSettings(state_);
+    if (hasSettingsFile_) {
+        environment_.LoadSettings(state_);
+    }
     shell_.SetPrefix(state_.NamePrefix);
     shell_.SetFormat(state_.NameFormat);
     for (const GameInfo& game : kGames) {
         shell_.SetFolderBox(game, DisplayFolder(state_.*game.folder));
     }
     GetReady();
-    shell_.ShowMain();
+    if (!ended_) {
+        shell_.ShowMain();
+    }
 }
 
 void Controller::Form_Activate() {
@@ -46,22 +44,48 @@ void Controller::cmdQuake3_Click() {
     BrowseFor(Quake3());
 }
 
+void Controller::txtPrefix_Change() {
+    UpdateNamePreview();
+}
+
+void Controller::txtFormat_Change() {
+    UpdateNamePreview();
+}
+
 void Controller::tmrMakeConfig_Timer() {
     WriteLiveScripts();
 }
 
-void Controller::Icon_Notify(unsigned mouseMessage) {
-    if (mouseMessage == kLeftButtonUp || mouseMessage == kRightButtonUp) {
+void Controller::Icon_Release() {
+    Restore();
+}
+
+void Controller::DemoFolders_Change() {
+    // The game has started recording under the name the start script holds: give the next
+    // recording a name of its own at once.
+    if (!ended_ && environment_.NamesDemoOnDisk(state_, state_.DemoName)) {
+        WriteLiveScripts();
+    }
+}
+
+void Controller::App_StartAgain() {
+    if (!ended_) {
         Restore();
     }
 }
 
 void Controller::GetReady() {
+    // Any of these calls may let Windows deliver the end of the session, which runs the whole
+    // shutdown in the middle of Ready: nothing may be shown or written after it.
     if (shell_.IsHelpVisible()) {
         shell_.CloseHelp();
     }
-    shell_.HideMain();
-    shell_.AddIcon();
+    if (!ended_) {
+        shell_.HideMain();
+    }
+    if (!ended_) {
+        shell_.AddIcon();
+    }
     WriteLiveScripts();
 }
 
@@ -79,8 +103,8 @@ void Controller::SaveAndQuit() {
     ended_ = true;
     shell_.StopTimer();
     ReadNameBoxes();
-    settingsSaved_ = SaveSettings(state_);
-    lastPass_ = WriteIdleScripts(state_);
+    settingsSaved_ = hasSettingsFile_ && environment_.SaveSettings(state_);
+    lastPass_ = environment_.WriteIdleScripts(state_);
     shell_.CloseAllWindows();
 }
 
@@ -95,11 +119,17 @@ void Controller::BrowseGameFolder() {
         return;
     }
     std::optional<std::string> path = shell_.BrowseForFolder(BrowseTitle(state_.CurrentGame));
-    if (!path || path->empty()) {
+    if (!path || path->empty() || ended_) {
         return;
     }
+    AppState before = state_;
     SetGameFolder(state_, *game, EnsureTrailingBackslash(*path));
     shell_.SetFolderBox(*game, DisplayFolder(state_.*game->folder));
+    // Nobody refreshes the old folder's start script any more: idle it, so playing from there
+    // sounds the alarm instead of recording over an old demo.
+    if (state_.*game->folder != before.*game->folder) {
+        environment_.WriteIdleScript(before, *game);
+    }
 }
 
 void Controller::ReadNameBoxes() {
@@ -108,8 +138,35 @@ void Controller::ReadNameBoxes() {
 }
 
 void Controller::WriteLiveScripts() {
+    if (ended_) {
+        return;
+    }
     ReadNameBoxes();
-    lastPass_ = WriteScripts(state_, shell_.Now());
+    Moment now = environment_.Now();
+    lastPass_ = environment_.WriteScripts(state_, now);
+    shell_.WatchFolders(environment_.DemoRoots(state_));
+    ShowPassOutcome(now);
+}
+
+void Controller::ShowPassOutcome(const Moment& time) {
+    std::vector<const GameInfo*> failing;
+    for (const GameInfo& game : kGames) {
+        const GameOutcome& outcome = lastPass_.games[&game - kGames.data()];
+        shell_.ShowGameState(game, outcome.state, GameStateText(game, state_, outcome, time));
+        if (outcome.state == GameOutcome::State::Failed) {
+            failing.push_back(&game);
+        }
+    }
+    shell_.SetNamePreview(state_.DemoName);
+    shell_.SetIconLook(failing.empty() ? IconLook::Normal : IconLook::Warning, IconTip(failing));
+}
+
+void Controller::UpdateNamePreview() {
+    if (ended_) {
+        return;
+    }
+    ReadNameBoxes();
+    shell_.SetNamePreview(environment_.FreshDemoName(state_, environment_.Now()));
 }
 
 }  // namespace wrax

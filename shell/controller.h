@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app_state.h"
+#include "environment.h"
 #include "scripts.h"
 #include "shell_ops.h"
 
@@ -10,7 +11,8 @@ namespace wrax {
 
 class Controller {
   public:
-    explicit Controller(ShellOps& shell) : shell_(shell) {}
+    Controller(ShellOps& shell, Environment& environment)
+        : shell_(shell), environment_(environment) {}
 
     void Form_Load();
     void Form_Activate();
@@ -18,13 +20,18 @@ class Controller {
     void cmdReady_Click();
     void cmdQuake2_Click();
     void cmdQuake3_Click();
+    void txtPrefix_Change();
+    void txtFormat_Change();
     void tmrMakeConfig_Timer();
-    // mouseMessage is what happened on the notification-area icon.
-    void Icon_Notify(unsigned mouseMessage);
+    // A mouse button was released on the notification-area icon.
+    void Icon_Release();
+    // Something changed below a watched folder: perhaps a game started recording.
+    void DemoFolders_Change();
+    // The program was started again while it runs.
+    void App_StartAgain();
 
     const AppState& State() const { return state_; }
-    // What the last script pass and the settings save achieved; the program shows the user
-    // nothing of it.
+    // What the last script pass and the settings save achieved.
     const PassResult& LastPass() const { return lastPass_; }
     bool SettingsSaved() const { return settingsSaved_; }
 
@@ -36,11 +43,19 @@ class Controller {
     void BrowseFor(const GameInfo& game);
     void ReadNameBoxes();
     void WriteLiveScripts();
+    void ShowPassOutcome(const Moment& time);
+    void UpdateNamePreview();
 
     ShellOps& shell_;
+    Environment& environment_;
     AppState state_;
     PassResult lastPass_;
+    // Without a usable program folder there is no settings file: never read or write one
+    // anywhere else.
+    bool hasSettingsFile_ = false;
     bool settingsSaved_ = false;
+    // Set as shutdown begins; from then on nothing writes live scripts or shows the icon, even
+    // when the end of the session arrives in the middle of Ready.
     bool ended_ = false;
 };
 

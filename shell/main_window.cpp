@@ -204,7 +204,10 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case kTrayCallbackMessage:
-            controller_.Icon_Notify(static_cast<unsigned>(LOWORD(lParam)));
+            // Only a released button restores; moving over the icon or pressing does nothing.
+            if (LOWORD(lParam) == WM_LBUTTONUP || LOWORD(lParam) == WM_RBUTTONUP) {
+                controller_.Icon_Release();
+            }
             return 0;
         case WM_DPICHANGED:
             Form_DpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
@@ -294,17 +297,6 @@ void MainWindow::SetControlText(int id, const std::string& text) {
     SetDlgItemTextA(window_, id, text.c_str());
 }
 
-std::string MainWindow::ExecutableFolder() {
-    char path[MAX_PATH];
-    DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, length < MAX_PATH ? length : 0);
-    return folder.substr(0, folder.find_last_of('\\') + 1);
-}
-
-Moment MainWindow::Now() {
-    return platform::LocalNow();
-}
-
 void MainWindow::SetInstructions(const std::string& text) {
     SetControlText(labInstructions, text);
 }
@@ -336,6 +328,14 @@ void MainWindow::SetFolderBox(const GameInfo& game, const std::string& text) {
 void MainWindow::FocusReady() {
     SetFocus(GetDlgItem(window_, cmdReady));
 }
+
+void MainWindow::SetNamePreview(const std::string&) {}
+
+void MainWindow::ShowGameState(const GameInfo&, GameOutcome::State, const std::string&) {}
+
+void MainWindow::SetIconLook(IconLook, const std::string&) {}
+
+void MainWindow::WatchFolders(const std::vector<std::string>&) {}
 
 void MainWindow::ShowMain() {
     if (!centred_) {

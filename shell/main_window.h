@@ -6,6 +6,7 @@
 
 #include "controller.h"
 #include "help_window.h"
+#include "system_environment.h"
 #include "shell_ops.h"
 #include "tray_icon.h"
 
@@ -23,8 +24,6 @@ class MainWindow final : public ShellOps {
     bool Create();
 
     // ShellOps
-    std::string ExecutableFolder() override;
-    Moment Now() override;
     void SetInstructions(const std::string& text) override;
     std::string ReadPrefix() override;
     std::string ReadFormat() override;
@@ -32,6 +31,9 @@ class MainWindow final : public ShellOps {
     void SetFormat(const std::string& text) override;
     void SetFolderBox(const GameInfo& game, const std::string& text) override;
     void FocusReady() override;
+    void SetNamePreview(const std::string& name) override;
+    void ShowGameState(const GameInfo& game, GameOutcome::State state,
+                       const std::string& description) override;
     void ShowMain() override;
     void HideMain() override;
     void SetMainNormal() override;
@@ -39,7 +41,9 @@ class MainWindow final : public ShellOps {
     void CloseHelp() override;
     void AddIcon() override;
     void RemoveIcon() override;
+    void SetIconLook(IconLook look, const std::string& tip) override;
     std::optional<std::string> BrowseForFolder(const std::string& title) override;
+    void WatchFolders(const std::vector<std::string>& folders) override;
     void StopTimer() override;
     void CloseAllWindows() override;
 
@@ -71,7 +75,8 @@ class MainWindow final : public ShellOps {
     HWND savedFocus_ = nullptr;
     HelpWindow help_;
     TrayIcon tray_;
-    Controller controller_{*this};
+    SystemEnvironment environment_;
+    Controller controller_{*this, environment_};
 };
 
 }  // namespace wrax

@@ -4,18 +4,18 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app_state.h"
-#include "moment.h"
+#include "scripts.h"
 
 namespace wrax {
+
+enum class IconLook { Normal, Warning };
 
 class ShellOps {
   public:
     virtual ~ShellOps() = default;
-
-    virtual std::string ExecutableFolder() = 0;
-    virtual Moment Now() = 0;
 
     virtual void SetInstructions(const std::string& text) = 0;
     virtual std::string ReadPrefix() = 0;
@@ -24,6 +24,11 @@ class ShellOps {
     virtual void SetFormat(const std::string& text) = 0;
     virtual void SetFolderBox(const GameInfo& game, const std::string& text) = 0;
     virtual void FocusReady() = 0;
+    // The name the start key records next, shown with the prefix and format boxes.
+    virtual void SetNamePreview(const std::string& name) = 0;
+    // The game's emblem in colour, greyed or marked with a warning, and what it means in words.
+    virtual void ShowGameState(const GameInfo& game, GameOutcome::State state,
+                               const std::string& description) = 0;
 
     virtual void ShowMain() = 0;
     virtual void HideMain() = 0;
@@ -34,9 +39,15 @@ class ShellOps {
 
     virtual void AddIcon() = 0;
     virtual void RemoveIcon() = 0;
+    // Applies whether the icon is shown or not, so it is right when it is next added.
+    virtual void SetIconLook(IconLook look, const std::string& tip) = 0;
 
     // The chosen folder's path, or nothing when the user cancelled or it has no path.
     virtual std::optional<std::string> BrowseForFolder(const std::string& title) = 0;
+
+    // The folders whose changes below them call the controller's DemoFolders_Change; folders
+    // that do not exist are left out.
+    virtual void WatchFolders(const std::vector<std::string>& folders) = 0;
 
     virtual void StopTimer() = 0;
     // Closes every window of the program, which ends it.

@@ -1,8 +1,13 @@
 #include "texts.h"
 
+#include <cctype>
+#include <cstdio>
 #include <initializer_list>
+#include <optional>
 
+#include "ansi_text.h"
 #include "maker.h"
+#include "platform.h"
 
 namespace wrax {
 
@@ -17,6 +22,36 @@ std::string JoinLines(std::initializer_list<std::string> lines) {
         text += *line;
     }
     return text;
+}
+
+std::string TimeOfDay(const Moment& time) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.hour, time.minute, time.second);
+    return text;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// "C:\Quake3\baseq3\" was picked where "C:\Quake3\" was meant: the parent, or nothing.
+std::optional<std::string> GameFolderAbove(const GameInfo& game, const std::string& folder) {
+    std::string_view base = game.baseSubfolder;
+    std::string_view above = FolderOf(std::string_view(folder).substr(0, LastCharStart(folder)));
+    if (folder.size() != above.size() + base.size() ||
+        !EqualIgnoringCase(std::string_view(folder).substr(above.size()), base)) {
+        return std::nullopt;
+    }
+    return std::string(above);
 }
 
 }  // namespace
@@ -65,6 +100,52 @@ std::string AboutText() {
 
 std::string BrowseTitle(const std::string& gameId) {
     return "Please locate your " + gameId + " folder:";
+}
+
+std::string GameStateText(const GameInfo& game, const AppState& state, const GameOutcome& outcome,
+                          const Moment& time) {
+    const std::string name = game.displayName;
+    const std::string& folder = state.*game.folder;
+    switch (outcome.state) {
+        case GameOutcome::State::Written:
+            return name + ": scripts written to " + state.*game.base + " at " + TimeOfDay(time) +
+                   ".";
+        case GameOutcome::State::Failed: {
+            std::string text = name + ": cannot write " + outcome.failedPath + ": " +
+                               platform::ErrorText(outcome.error);
+            if (platform::IsAccessDenied(outcome.error)) {
+                text +=
+                    "\r\nWindows refused the write: the file is read-only, or your account "
+                    "may not change files in this folder. Clear the read-only mark, or pick "
+                    "a game folder you may write to.";
+            }
+            return text;
+        }
+        case GameOutcome::State::NotInstalled:
+            break;
+    }
+    std::string text = name + ": no game program in " + DisplayFolder(folder) +
+                       ", so no scripts are written there.";
+    if (std::optional<std::string> above = GameFolderAbove(game, folder)) {
+        text += "\r\nThis is the game's " + std::string(DisplayFolder(game.baseSubfolder)) +
+                " folder: pick the folder above it, " + DisplayFolder(*above) + ", instead.";
+    }
+    return text;
+}
+
+std::string IconTip(const std::vector<const GameInfo*>& failing) {
+    if (failing.empty()) {
+        return "Wrax";
+    }
+    std::string names;
+    for (const GameInfo* game : failing) {
+        names += (names.empty() ? "" : " and ") + std::string(game->displayName);
+    }
+    return std::string(FitHead("Wrax: cannot write " + names + " scripts", 63));
+}
+
+std::string NamePreviewLine(const std::string& name) {
+    return "Next demo name: " + name;
 }
 
 }  // namespace wrax

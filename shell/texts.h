@@ -2,6 +2,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "app_state.h"
+#include "moment.h"
+#include "scripts.h"
 
 namespace wrax {
 
@@ -15,5 +20,17 @@ std::string FormatHelpText();
 std::string AboutText();
 
 std::string BrowseTitle(const std::string& gameId);
+
+// What a game's emblem stands for after a pass at `time`, with a hint at the usual cause of a
+// trouble; lines joined by CR LF.
+std::string GameStateText(const GameInfo& game, const AppState& state, const GameOutcome& outcome,
+                          const Moment& time);
+
+// The notification-area tip: "Wrax", or which games' scripts cannot be written. At most 63
+// characters, all the tip holds.
+std::string IconTip(const std::vector<const GameInfo*>& failing);
+
+// The second line of the prefix and format boxes' tooltips.
+std::string NamePreviewLine(const std::string& name);
 
 }  // namespace wrax

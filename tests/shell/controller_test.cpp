@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <filesystem>
 #include <functional>
 
 #include "temp_folder.h"
 #include "texts.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace wrax {
 namespace {
@@ -16,8 +23,8 @@ using Calls = std::vector<std::string>;
 // Records every request in order and answers from its own fields, as the windows would.
 class FakeShell : public ShellOps {
   public:
-    std::string ExecutableFolder() override { return folder; }
-    Moment Now() override { return now; }
+    explicit FakeShell(Calls& log) : calls(log) {}
+
     void SetInstructions(const std::string& text) override {
         instructions = text;
         calls.push_back("SetInstructions");
@@ -36,6 +43,13 @@ class FakeShell : public ShellOps {
         calls.push_back(std::string("SetFolderBox ") + game.id + " " + text);
     }
     void FocusReady() override { calls.push_back("FocusReady"); }
+    void SetNamePreview(const std::string& name) override { preview = name; }
+    void ShowGameState(const GameInfo& game, GameOutcome::State state,
+                       const std::string& description) override {
+        size_t index = &game - kGames.data();
+        states[index] = state;
+        descriptions[index] = description;
+    }
     void ShowMain() override { calls.push_back("ShowMain"); }
     void HideMain() override { calls.push_back("HideMain"); }
     void SetMainNormal() override { calls.push_back("SetMainNormal"); }
@@ -44,8 +58,17 @@ class FakeShell : public ShellOps {
         helpVisible = false;
         calls.push_back("CloseHelp");
     }
-    void AddIcon() override { calls.push_back("AddIcon"); }
+    void AddIcon() override {
+        calls.push_back("AddIcon");
+        if (duringAddIcon) {
+            duringAddIcon();
+        }
+    }
     void RemoveIcon() override { calls.push_back("RemoveIcon"); }
+    void SetIconLook(IconLook look, const std::string& tip) override {
+        iconLook = look;
+        iconTip = tip;
+    }
     std::optional<std::string> BrowseForFolder(const std::string& title) override {
         calls.push_back("Browse " + title);
         if (duringBrowse) {
@@ -53,19 +76,58 @@ class FakeShell : public ShellOps {
         }
         return picked;
     }
+    void WatchFolders(const std::vector<std::string>& folders) override { watched = folders; }
     void StopTimer() override { calls.push_back("StopTimer"); }
     void CloseAllWindows() override { calls.push_back("CloseAllWindows"); }
 
-    Calls TakeCalls() { return std::exchange(calls, {}); }
-
-    std::string folder;
-    Moment now = {2000, 1, 9, 21, 14, 7};
-    std::string instructions, prefix, format;
+    Calls& calls;
+    std::string instructions, prefix, format, preview, iconTip;
+    IconLook iconLook = IconLook::Normal;
+    std::array<GameOutcome::State, kGameCount> states{};
+    std::array<std::string, kGameCount> descriptions;
+    std::vector<std::string> watched;
     bool helpVisible = false;
     std::optional<std::string> picked;
-    // Runs while the modal browser is open, as a timer tick would.
-    std::function<void()> duringBrowse;
-    Calls calls;
+    // Run while the modal browser is open, as a timer tick would, and while the icon is added,
+    // as the end of the session may be.
+    std::function<void()> duringBrowse, duringAddIcon;
+};
+
+// The real core on real files, with every read of the clock and every file pass logged in the
+// same order as the window requests.
+class FakeEnvironment : public CoreEnvironment {
+  public:
+    explicit FakeEnvironment(Calls& log) : calls(log) {}
+
+    std::optional<std::string> ProgramFolder() override { return folder; }
+    Moment Now() override {
+        calls.push_back("Now");
+        return now;
+    }
+    bool LoadSettings(AppState& state) override {
+        calls.push_back("LoadSettings");
+        return CoreEnvironment::LoadSettings(state);
+    }
+    bool SaveSettings(const AppState& state) override {
+        calls.push_back("SaveSettings");
+        return CoreEnvironment::SaveSettings(state);
+    }
+    PassResult WriteScripts(AppState& state, const Moment& time) override {
+        calls.push_back("WriteScripts");
+        return CoreEnvironment::WriteScripts(state, time);
+    }
+    PassResult WriteIdleScripts(const AppState& state) override {
+        calls.push_back("WriteIdleScripts");
+        return CoreEnvironment::WriteIdleScripts(state);
+    }
+    PassResult WriteIdleScript(const AppState& state, const GameInfo& game) override {
+        calls.push_back(std::string("WriteIdleScript ") + game.id);
+        return CoreEnvironment::WriteIdleScript(state, game);
+    }
+
+    Calls& calls;
+    std::optional<std::string> folder;
+    Moment now = {2000, 1, 9, 21, 14, 7};
 };
 
 // The program's folder with a settings file pointing at two installed games.
@@ -79,23 +141,27 @@ class ControllerTest : public ::testing::Test {
         temp.Write("Quake3/quake3.exe", "");
         temp.Write("app/wrax.ini", "NamePrefix=ctf_\r\nQ2Folder=" + temp.Win("Quake2\\") +
                                        "\r\nQ3Folder=" + temp.Win("Quake3\\") + "\r\n");
-        shell.folder = temp.Win("app");  // without its backslash, as the platform may give it
+        environment.folder = temp.Win("app");  // without its backslash, as it may come
     }
+
+    Calls TakeCalls() { return std::exchange(calls, {}); }
 
     std::string Start() { return temp.Read("Quake2/baseq2/wrax1.cfg"); }
 
     TempFolder temp;
-    FakeShell shell;
-    Controller controller{shell};
+    Calls calls;
+    FakeShell shell{calls};
+    FakeEnvironment environment{calls};
+    Controller controller{shell, environment};
 };
 
 TEST_F(ControllerTest, StartupLoadsSettingsGetsReadyAndShowsTheWindow) {
     controller.Form_Load();
-    EXPECT_EQ(
-        shell.TakeCalls(),
-        (Calls{"SetInstructions", "SetPrefix ctf_", "SetFormat ddmmmyy-hhnnss",
-               "SetFolderBox Quake2 " + temp.Win("Quake2"),
-               "SetFolderBox Quake3 " + temp.Win("Quake3"), "HideMain", "AddIcon", "ShowMain"}));
+    EXPECT_EQ(TakeCalls(),
+              (Calls{"SetInstructions", "LoadSettings", "SetPrefix ctf_",
+                     "SetFormat ddmmmyy-hhnnss", "SetFolderBox Quake2 " + temp.Win("Quake2"),
+                     "SetFolderBox Quake3 " + temp.Win("Quake3"), "HideMain", "AddIcon", "Now",
+                     "WriteScripts", "ShowMain"}));
     EXPECT_EQ(shell.instructions, InstructionsText());
     EXPECT_EQ(controller.State().AppFolder, temp.Win("app\\"));
     EXPECT_EQ(controller.State().DemoName, "ctf_09Jan00-211407");
@@ -103,55 +169,54 @@ TEST_F(ControllerTest, StartupLoadsSettingsGetsReadyAndShowsTheWindow) {
     EXPECT_NE(Start().find("record \"ctf_09Jan00-211407\""), std::string::npos);
 
     controller.Form_Activate();
-    EXPECT_EQ(shell.TakeCalls(), Calls{"FocusReady"});
+    EXPECT_EQ(TakeCalls(), Calls{"FocusReady"});
 }
 
 TEST_F(ControllerTest, ReadyClosesHelpHidesAddsTheIconAndWritesAtOnce) {
     controller.Form_Load();
-    shell.TakeCalls();
+    TakeCalls();
     shell.helpVisible = true;
-    shell.now.second = 9;
+    environment.now.second = 9;
     controller.cmdReady_Click();
-    EXPECT_EQ(shell.TakeCalls(), (Calls{"CloseHelp", "HideMain", "AddIcon"}));
+    EXPECT_EQ(TakeCalls(), (Calls{"CloseHelp", "HideMain", "AddIcon", "Now", "WriteScripts"}));
     EXPECT_EQ(controller.State().DemoName, "ctf_09Jan00-211409");
 
     controller.cmdReady_Click();
-    EXPECT_EQ(shell.TakeCalls(), (Calls{"HideMain", "AddIcon"}));
+    EXPECT_EQ(TakeCalls(), (Calls{"HideMain", "AddIcon", "Now", "WriteScripts"}));
 }
 
 TEST_F(ControllerTest, TickWritesWithWhatTheBoxesShowNow) {
     controller.Form_Load();
-    shell.TakeCalls();
+    TakeCalls();
     shell.prefix = "duel_";
     shell.format = "hh.nn.ss";
-    shell.now.second = 17;
+    environment.now.second = 17;
     controller.tmrMakeConfig_Timer();
-    EXPECT_TRUE(shell.TakeCalls().empty()) << "a tick touches no window";
+    EXPECT_EQ(TakeCalls(), (Calls{"Now", "WriteScripts"})) << "a tick hides or shows nothing";
     EXPECT_NE(Start().find("record \"duel_21.14.17\""), std::string::npos);
 }
 
-TEST_F(ControllerTest, OnlyAButtonReleaseOnTheIconRestores) {
+TEST_F(ControllerTest, ReleasingTheIconRestoresTheWindowAndRemovesTheIcon) {
     controller.Form_Load();
-    shell.TakeCalls();
-    for (unsigned ignored : {0x0200u, 0x0201u, 0x0203u, 0x0204u, 0x0206u, 0x0207u, 0x0208u}) {
-        controller.Icon_Notify(ignored);
-    }
-    EXPECT_TRUE(shell.TakeCalls().empty());
-    for (unsigned release : {0x0202u, 0x0205u}) {
-        controller.Icon_Notify(release);
-        EXPECT_EQ(shell.TakeCalls(), (Calls{"SetMainNormal", "ShowMain", "RemoveIcon"}));
-    }
+    TakeCalls();
+    controller.Icon_Release();
+    EXPECT_EQ(TakeCalls(), (Calls{"SetMainNormal", "ShowMain", "RemoveIcon"}));
 }
 
 TEST_F(ControllerTest, PickedFolderSetsStateAndBoxButNoFileUntilLater) {
     controller.Form_Load();
-    shell.TakeCalls();
+    TakeCalls();
     temp.MakeFolder("Other Q2/baseq2");
     temp.Write("Other Q2/quake2.exe", "");
     shell.picked = temp.Win("Other Q2");
+    std::string oldStop = temp.Read("Quake2/baseq2/wrax0.cfg");
     controller.cmdQuake2_Click();
-    EXPECT_EQ(shell.TakeCalls(), (Calls{"Browse Please locate your Quake2 folder:",
-                                        "SetFolderBox Quake2 " + temp.Win("Other Q2")}));
+    EXPECT_EQ(TakeCalls(),
+              (Calls{"Browse Please locate your Quake2 folder:",
+                     "SetFolderBox Quake2 " + temp.Win("Other Q2"), "WriteIdleScript Quake2"}));
+    // The old folder is no longer refreshed: its start script idles, its stop script stays.
+    EXPECT_EQ(Start(), ScriptText(Quake2(), ScriptKind::Idle, ""));
+    EXPECT_EQ(temp.Read("Quake2/baseq2/wrax0.cfg"), oldStop);
     EXPECT_EQ(controller.State().CurrentGame, "Quake2");
     EXPECT_EQ(controller.State().Q2Folder, temp.Win("Other Q2\\"));
     EXPECT_EQ(controller.State().Q2Base, temp.Win("Other Q2\\baseq2\\"));
@@ -161,11 +226,18 @@ TEST_F(ControllerTest, PickedFolderSetsStateAndBoxButNoFileUntilLater) {
     controller.tmrMakeConfig_Timer();
     EXPECT_TRUE(temp.Exists("Other Q2/baseq2/wrax1.cfg"));
 
+    TakeCalls();
     shell.picked = "E:\\";
     controller.cmdQuake3_Click();
-    EXPECT_EQ(shell.TakeCalls(),
-              (Calls{"Browse Please locate your Quake3 folder:", "SetFolderBox Quake3 E:"}));
+    EXPECT_EQ(TakeCalls(), (Calls{"Browse Please locate your Quake3 folder:",
+                                  "SetFolderBox Quake3 E:", "WriteIdleScript Quake3"}));
     EXPECT_EQ(controller.State().Q3Base, "E:\\baseq3\\");
+
+    // Picking the same folder again leaves its live scripts alone.
+    shell.picked = temp.Win("Other Q2");
+    controller.cmdQuake2_Click();
+    EXPECT_EQ(TakeCalls(), (Calls{"Browse Please locate your Quake2 folder:",
+                                  "SetFolderBox Quake2 " + temp.Win("Other Q2")}));
 }
 
 TEST_F(ControllerTest, ATickWhileBrowsingUsesTheFolderSetBefore) {
@@ -173,22 +245,26 @@ TEST_F(ControllerTest, ATickWhileBrowsingUsesTheFolderSetBefore) {
     temp.MakeFolder("New/baseq2");
     temp.Write("New/quake2.exe", "");
     shell.picked = temp.Win("New");
-    shell.now.second = 30;
+    environment.now.second = 30;
     shell.duringBrowse = [this] { controller.tmrMakeConfig_Timer(); };
+    TakeCalls();
     controller.cmdQuake2_Click();
-    EXPECT_NE(Start().find("211430"), std::string::npos) << "the tick wrote the old folder";
-    EXPECT_FALSE(temp.Exists("New/baseq2/wrax1.cfg"));
+    EXPECT_EQ(TakeCalls(),
+              (Calls{"Browse Please locate your Quake2 folder:", "Now", "WriteScripts",
+                     "SetFolderBox Quake2 " + temp.Win("New"), "WriteIdleScript Quake2"}));
+    EXPECT_EQ(controller.State().DemoName, "ctf_09Jan00-211430");
+    EXPECT_FALSE(temp.Exists("New/baseq2/wrax1.cfg")) << "the tick wrote the old folder";
     EXPECT_EQ(controller.State().Q2Folder, temp.Win("New\\"));
 }
 
 TEST_F(ControllerTest, CancelledOrPathlessBrowseChangesNothing) {
     controller.Form_Load();
-    shell.TakeCalls();
+    TakeCalls();
     for (std::optional<std::string> picked :
          {std::optional<std::string>(), std::optional<std::string>("")}) {
         shell.picked = picked;
         controller.cmdQuake3_Click();
-        EXPECT_EQ(shell.TakeCalls(), Calls{"Browse Please locate your Quake3 folder:"});
+        EXPECT_EQ(TakeCalls(), Calls{"Browse Please locate your Quake3 folder:"});
         EXPECT_EQ(controller.State().Q3Folder, temp.Win("Quake3\\"));
     }
 }
@@ -196,10 +272,11 @@ TEST_F(ControllerTest, CancelledOrPathlessBrowseChangesNothing) {
 TEST_F(ControllerTest, UnloadStopsSavesIdlesAndClosesOnce) {
     controller.Form_Load();
     std::string stop = temp.Read("Quake2/baseq2/wrax0.cfg");
-    shell.TakeCalls();
+    TakeCalls();
     shell.prefix = "  spaced  ";
     controller.Form_Unload();
-    EXPECT_EQ(shell.TakeCalls(), (Calls{"StopTimer", "CloseAllWindows"}));
+    EXPECT_EQ(TakeCalls(),
+              (Calls{"StopTimer", "SaveSettings", "WriteIdleScripts", "CloseAllWindows"}));
     EXPECT_TRUE(controller.SettingsSaved());
     EXPECT_NE(temp.Read("app/wrax.ini").find("\r\nNamePrefix=  spaced  \r\n"), std::string::npos);
     EXPECT_EQ(Start(), ScriptText(Quake2(), ScriptKind::Idle, ""));
@@ -209,7 +286,7 @@ TEST_F(ControllerTest, UnloadStopsSavesIdlesAndClosesOnce) {
     // The end of the log-on after the window was closed must not write anything again.
     temp.Write("Quake2/baseq2/wrax1.cfg", "after");
     controller.Form_Unload();
-    EXPECT_TRUE(shell.TakeCalls().empty());
+    EXPECT_TRUE(TakeCalls().empty());
     EXPECT_EQ(Start(), "after");
 }
 
@@ -219,6 +296,97 @@ TEST_F(ControllerTest, AnUnwritableSettingsFileIsReportedAndTheScriptsStillIdle)
     controller.Form_Unload();
     EXPECT_FALSE(controller.SettingsSaved());
     EXPECT_EQ(Start(), ScriptText(Quake2(), ScriptKind::Idle, ""));
+}
+
+TEST_F(ControllerTest, TheEndOfTheSessionDuringReadyLeavesIdleScriptsAndNoIcon) {
+    // Adding the icon is a call into another process, during which Windows may deliver the
+    // end of the session: the whole shutdown runs inside Ready.
+    shell.duringAddIcon = [this] { controller.Form_Unload(); };
+    controller.Form_Load();
+    Calls log = TakeCalls();
+    Calls tail(std::find(log.begin(), log.end(), "AddIcon"), log.end());
+    EXPECT_EQ(tail, (Calls{"AddIcon", "StopTimer", "SaveSettings", "WriteIdleScripts",
+                           "CloseAllWindows"}))
+        << "nothing is written or shown after the shutdown";
+    EXPECT_EQ(Start(), ScriptText(Quake2(), ScriptKind::Idle, ""));
+
+    controller.cmdReady_Click();
+    controller.tmrMakeConfig_Timer();
+    controller.DemoFolders_Change();
+    controller.App_StartAgain();
+    EXPECT_TRUE(TakeCalls().empty());
+    EXPECT_EQ(Start(), ScriptText(Quake2(), ScriptKind::Idle, ""));
+}
+
+TEST_F(ControllerTest, ADemoRecordedUnderTheCurrentNameGetsTheNextOneANewName) {
+    temp.MakeFolder("Quake3/baseq3/demos");
+    controller.Form_Load();
+    TakeCalls();
+    controller.DemoFolders_Change();
+    EXPECT_TRUE(TakeCalls().empty()) << "a change that is not the demo writes nothing";
+
+    temp.Write("Quake3/baseq3/demos/ctf_09Jan00-211407.dm_68", "");
+    controller.DemoFolders_Change();
+    EXPECT_EQ(TakeCalls(), (Calls{"Now", "WriteScripts"}));
+    EXPECT_EQ(controller.State().DemoName, "ctf_09Jan00-211407-2");
+    EXPECT_NE(Start().find("record \"ctf_09Jan00-211407-2\""), std::string::npos);
+    EXPECT_EQ(shell.preview, "ctf_09Jan00-211407-2");
+    EXPECT_EQ(shell.watched,
+              (std::vector<std::string>{temp.Win("Quake2\\"), temp.Win("Quake3\\")}));
+}
+
+TEST_F(ControllerTest, EveryPassShowsEachGamesStateAndAFailureInTheIcon) {
+    using State = GameOutcome::State;
+    std::filesystem::remove(temp.Native("Quake2/quake2.exe"));
+    temp.Write("Quake3/baseq3/wrax1.cfg", "held");
+    temp.SetReadOnly("Quake3/baseq3/wrax1.cfg");
+    controller.Form_Load();
+    EXPECT_EQ(shell.states, (std::array<State, kGameCount>{State::NotInstalled, State::Failed}));
+    EXPECT_EQ(shell.iconLook, IconLook::Warning);
+    EXPECT_EQ(shell.iconTip, "Wrax: cannot write Quake 3 scripts");
+    EXPECT_NE(shell.descriptions[1].find(temp.Win("Quake3\\baseq3\\wrax1.cfg")), std::string::npos)
+        << shell.descriptions[1];
+
+    std::filesystem::permissions(temp.Native("Quake3/baseq3/wrax1.cfg"),
+                                 std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+#ifdef _WIN32
+    SetFileAttributesA(temp.Win("Quake3\\baseq3\\wrax1.cfg").c_str(), FILE_ATTRIBUTE_NORMAL);
+#endif
+    controller.tmrMakeConfig_Timer();
+    EXPECT_EQ(shell.states, (std::array<State, kGameCount>{State::NotInstalled, State::Written}));
+    EXPECT_EQ(shell.iconLook, IconLook::Normal);
+    EXPECT_EQ(shell.iconTip, "Wrax");
+}
+
+TEST_F(ControllerTest, ThePreviewFollowsWhatIsTyped) {
+    controller.Form_Load();
+    shell.format = "match yyyy";
+    controller.txtFormat_Change();
+    // The month, literal a, t and c, and the hour: the letters show what they do at once.
+    EXPECT_EQ(shell.preview, "ctf_1atc21 2000");
+    shell.prefix = "";
+    controller.txtPrefix_Change();
+    EXPECT_EQ(shell.preview, "1atc21 2000");
+    EXPECT_EQ(Start().find("match"), std::string::npos) << "typing writes nothing";
+}
+
+TEST_F(ControllerTest, WithoutAUsableProgramFolderNoSettingsFileIsReadOrWritten) {
+    environment.folder.reset();
+    controller.Form_Load();
+    EXPECT_EQ(controller.State().NamePrefix, "") << "the settings were not read";
+    controller.Form_Unload();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "LoadSettings") +
+                  std::count(calls.begin(), calls.end(), "SaveSettings"),
+              0);
+    EXPECT_FALSE(controller.SettingsSaved());
+}
+
+TEST_F(ControllerTest, StartingAgainRestoresTheWindow) {
+    controller.Form_Load();
+    TakeCalls();
+    controller.App_StartAgain();
+    EXPECT_EQ(TakeCalls(), (Calls{"SetMainNormal", "ShowMain", "RemoveIcon"}));
 }
 
 }  // namespace

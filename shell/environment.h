@@ -1,0 +1,49 @@
+// What the controller needs from outside the windows: the clock, the program's folder, and the
+// files it reads and writes. The program provides the system's; the tests provide a recording
+// fake that writes real files.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app_state.h"
+#include "moment.h"
+#include "scripts.h"
+
+namespace wrax {
+
+class Environment {
+  public:
+    virtual ~Environment() = default;
+
+    // The folder of the running program, or nothing when its path cannot serve as a folder for
+    // the settings file (too long, or not expressible in the ANSI code page).
+    virtual std::optional<std::string> ProgramFolder() = 0;
+    virtual Moment Now() = 0;
+
+    virtual bool LoadSettings(AppState& state) = 0;
+    virtual bool SaveSettings(const AppState& state) = 0;
+    virtual PassResult WriteScripts(AppState& state, const Moment& now) = 0;
+    virtual PassResult WriteIdleScripts(const AppState& state) = 0;
+    virtual PassResult WriteIdleScript(const AppState& state, const GameInfo& game) = 0;
+    virtual std::string FreshDemoName(const AppState& state, const Moment& now) = 0;
+    virtual bool NamesDemoOnDisk(const AppState& state, const std::string& name) = 0;
+    virtual std::vector<std::string> DemoRoots(const AppState& state) = 0;
+};
+
+// Everything but the program's folder, straight from the core.
+class CoreEnvironment : public Environment {
+  public:
+    Moment Now() override;
+    bool LoadSettings(AppState& state) override;
+    bool SaveSettings(const AppState& state) override;
+    PassResult WriteScripts(AppState& state, const Moment& now) override;
+    PassResult WriteIdleScripts(const AppState& state) override;
+    PassResult WriteIdleScript(const AppState& state, const GameInfo& game) override;
+    std::string FreshDemoName(const AppState& state, const Moment& now) override;
+    bool NamesDemoOnDisk(const AppState& state, const std::string& name) override;
+    std::vector<std::string> DemoRoots(const AppState& state) override;
+};
+
+}  // namespace wrax

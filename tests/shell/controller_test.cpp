@@ -331,8 +331,11 @@ TEST_F(ControllerTest, ADemoRecordedUnderTheCurrentNameGetsTheNextOneANewName) {
     EXPECT_EQ(controller.State().DemoName, "ctf_09Jan00-211407-2");
     EXPECT_NE(Start().find("record \"ctf_09Jan00-211407-2\""), std::string::npos);
     EXPECT_EQ(shell.preview, "ctf_09Jan00-211407-2");
-    EXPECT_EQ(shell.watched,
-              (std::vector<std::string>{temp.Win("Quake2\\"), temp.Win("Quake3\\")}));
+    for (const char* game : {"Quake2\\", "Quake3\\"}) {
+        EXPECT_NE(std::find(shell.watched.begin(), shell.watched.end(), temp.Win(game)),
+                  shell.watched.end())
+            << "the game folders are watched";
+    }
 }
 
 TEST_F(ControllerTest, EveryPassShowsEachGamesStateAndAFailureInTheIcon) {

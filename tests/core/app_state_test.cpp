@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "temp_folder.h"
 
 namespace wrax {
@@ -86,6 +88,22 @@ TEST(AppState, IsInstalledWhenAKnownExecutableIsAPlainFile) {
             EXPECT_TRUE(IsInstalled(one, *game)) << executable;
         }
     }
+}
+
+TEST(AppState, AnEmptyFolderMeansTheCurrentDirectory) {
+    TempFolder temp;
+    temp.Write("quake2.exe", "");
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(temp.Native());
+    AppState state;
+    SetGameFolder(state, Quake2(), "");
+    SetGameFolder(state, Quake3(), "");
+    bool quake2 = IsInstalled(state, Quake2());
+    bool quake3 = IsInstalled(state, Quake3());
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(quake2);
+    EXPECT_FALSE(quake3);
+    EXPECT_EQ(state.Q2Base, "baseq2\\");
 }
 
 TEST(AppState, DefaultFoldersWithoutGamesAreNotInstalled) {

@@ -6,6 +6,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <thread>
 #endif
 
 namespace wrax {
@@ -63,11 +65,18 @@ TEST(ReplaceFileWhole, WaitsBrieflyForAReaderToLetGo) {
     HANDLE reader = CreateFileA(temp.Win("wrax1.cfg").c_str(), GENERIC_READ, FILE_SHARE_READ,
                                 nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(platform::ReplaceFileWhole(temp.Win("wrax1.cfg"), "new"));
-    CloseHandle(reader);
+    EXPECT_FALSE(platform::ReplaceFileWhole(temp.Win("wrax1.cfg"), "new"))
+        << "a reader that holds on stops the replacement";
     EXPECT_EQ(temp.Read("wrax1.cfg"), "old");
     EXPECT_EQ(temp.Listing(), std::vector<std::string>{"wrax1.cfg"});
+
+    // A reader that lets go while the replacement is retrying does not stop it.
+    std::thread letGo([reader] {
+        Sleep(30);
+        CloseHandle(reader);
+    });
     EXPECT_TRUE(platform::ReplaceFileWhole(temp.Win("wrax1.cfg"), "new"));
+    letGo.join();
     EXPECT_EQ(temp.Read("wrax1.cfg"), "new");
 }
 #endif

@@ -47,7 +47,7 @@ TEST(Settings, RoundTripKeepsEveryValueVerbatim) {
 struct ReadCase {
     const char* name;
     std::string text;
-    const char* prefix;
+    std::string prefix;
     const char* format;
     const char* q2Folder;
     const char* q2Base;
@@ -71,13 +71,13 @@ TEST(Settings, ReadsHandEditedFiles) {
          "C:\\Quake2\\baseq2\\"},
         {"leading space is no key", " NamePrefix=x\r\n", "", "ddmmmyy-hhnnss", "C:\\Quake2\\",
          "C:\\Quake2\\baseq2\\"},
-        {"NUL bytes and binary", std::string("\0\xff\r\nNamePrefix=a\0b\r\n\x01", 21), "a",
-         "ddmmmyy-hhnnss", "C:\\Quake2\\", "C:\\Quake2\\baseq2\\"},
+        {"NUL bytes and binary", std::string("\0\xff\r\nNamePrefix=a\0b\r\n\x01", 21),
+         std::string("a\0b", 3), "ddmmmyy-hhnnss", "C:\\Quake2\\", "C:\\Quake2\\baseq2\\"},
     };
     for (const ReadCase& c : cases) {
         AppState state;
         ApplySettingsText(state, c.text);
-        EXPECT_EQ(state.NamePrefix.c_str(), std::string(c.prefix)) << c.name;
+        EXPECT_EQ(state.NamePrefix, c.prefix) << c.name;
         EXPECT_EQ(state.NameFormat, c.format) << c.name;
         EXPECT_EQ(state.Q2Folder, c.q2Folder) << c.name;
         EXPECT_EQ(state.Q2Base, c.q2Base) << c.name;

@@ -9,6 +9,7 @@
 #include "control_ids.h"
 #include "maker.h"
 #include "scripts.h"
+#include "fixed_texts.h"
 #include "texts.h"
 #include "wrax_app.h"
 
@@ -46,7 +47,7 @@ TEST_F(Dialogs, FormatHelpOpensOnceAtTopRightAndReadyClosesIt) {
     ASSERT_NE(help, nullptr) << "no help window";
 
     const std::string text = TextOf(GetDlgItem(help, txtHelp));
-    EXPECT_EQ(text, FormatHelpText());
+    EXPECT_EQ(text, testing::JoinedByCrLf(testing::kFormatHelpLines));
     EXPECT_EQ(text.rfind("To change the format of Wrax's filenames for demos, ", 0), 0u);
     EXPECT_NE(text.find("\r\n\r\nd\tThe day without a leading zero (1 - 31).\r\n"),
               std::string::npos);
@@ -79,7 +80,7 @@ TEST_F(Dialogs, AboutShowsTheExactMessage) {
 
     // The message box's text is the static control 0xFFFF.
     const std::string text = TextOf(GetDlgItem(box, 0xFFFF));
-    EXPECT_EQ(text, AboutText());
+    EXPECT_EQ(text, testing::AboutMessage());
     EXPECT_EQ(text, std::string("Wrax v2.02\r\n\xA9") + kMakerCopyright + "\r\n" +
                         kMakerWebAddress + "\r\n" + kMakerEmail + "\r\n\r\n\r\n");
 

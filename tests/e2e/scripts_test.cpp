@@ -51,23 +51,26 @@ TEST_F(LiveScripts, ReadyHidesTheWindowAndRewritesWithTheTypedName) {
     });
 }
 
-TEST_F(LiveScripts, TimerRewritesAboutTenSecondsLaterWhileInTheTray) {
+TEST_F(LiveScripts, ReadyDoesNotRestartTheTimer) {
     ULONGLONG launched = GetTickCount64();
     ASSERT_TRUE(Start());
+    // Ready about five seconds after startup writes at once...
+    ULONGLONG fiveSeconds = launched + 5000;
+    if (GetTickCount64() < fiveSeconds) {
+        Sleep(static_cast<DWORD>(fiveSeconds - GetTickCount64()));
+    }
     SpoilScripts(kSpoilt);
     Click(cmdReady);
     ASSERT_TRUE(WaitForRewrite(kSpoilt));
-    ULONGLONG ready = GetTickCount64();
     ASSERT_FALSE(MainVisible());
 
-    // Whether the timer counts from startup or from Ready, the next pass comes within ten
-    // seconds of Ready and no sooner than ten seconds after startup.
+    // ...and the next tick still comes ten seconds after startup, not ten after Ready.
     SpoilScripts(kSpoilt);
     ASSERT_TRUE(WaitForRewrite(kSpoilt, 13000)) << "no rewrite within 13 s";
     ULONGLONG rewritten = GetTickCount64();
     SYSTEMTIME before = LocalNow();
     EXPECT_GE(rewritten - launched, 9500u);
-    EXPECT_LE(rewritten - ready, 11500u);
+    EXPECT_LE(rewritten - launched, 13500u) << "the timer restarted at Ready";
     CheckLiveScripts(before, DefaultLayout);
     EXPECT_FALSE(MainVisible());
     EXPECT_TRUE(IconShown());

@@ -4,7 +4,7 @@
 #include <commctrl.h>
 
 #include "control_ids.h"
-#include "texts.h"
+#include "fixed_texts.h"
 #include "wrax_app.h"
 
 namespace wrax::e2e {
@@ -93,7 +93,7 @@ TEST_F(MainWindow, OpensCentredWithItsControlsInPlaceAndReadyFocused) {
         {txtQuake3, Path("q3")},
         {cmdQuake3, "..."},
         {Frame2, "Info"},
-        {labInstructions, InstructionsText()},
+        {labInstructions, testing::JoinedByCrLf(testing::kInstructionLines)},
         {cmdReady, "Ready To Play!"},
         {cmdAbout, "About Wrax"},
     };

@@ -2,50 +2,65 @@
 
 #include <gtest/gtest.h>
 
-#include "maker.h"
+#include "fixed_texts.h"
+#include "platform.h"
+#include "temp_folder.h"
 
 namespace wrax {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    lines.push_back(text.substr(start));
-    return lines;
-}
+using testing::TempFolder;
 
-TEST(Texts, InstructionsAreSevenLinesWithNoneAfterTheLast) {
-    std::vector<std::string> lines = Lines(InstructionsText());
-    ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[0], "To use Wrax with Q2 / Q3, follow these 5 steps:");
-    EXPECT_EQ(lines[1], "");
-    EXPECT_EQ(lines[4], "(3) Bind your start record key to \"exec wrax1.cfg\".");
-    EXPECT_EQ(lines[6], "(5) Click \"Ready To Play!\" and start either game.");
-}
-
-TEST(Texts, FormatHelpListsEveryTokenAfterATab) {
-    std::vector<std::string> lines = Lines(FormatHelpText());
-    ASSERT_EQ(lines.size(), 18u);
-    EXPECT_EQ(lines[0],
-              "To change the format of Wrax's filenames for demos, simply make up a string "
-              "composed of the following characters with your own optional text if desired:");
-    EXPECT_EQ(lines[2], "d\tThe day without a leading zero (1 - 31).");
-    EXPECT_EQ(lines[9], "yyyy\tThe year as a 4-digit number (100 - 9999).");
-    EXPECT_EQ(lines[15], "ss\tThe second with leading zeros (00 - 59).");
-    EXPECT_EQ(lines[16], "");
-    EXPECT_EQ(lines[17], "The default setting is: ddmmmyy-hhnnss");
-}
-
-TEST(Texts, AboutCarriesVersionAndMakerWithTheAnsiCopyrightSign) {
-    EXPECT_EQ(AboutText(), std::string("Wrax v2.02\r\n\xA9") + kMakerCopyright + "\r\n" +
-                               kMakerWebAddress + "\r\n" + kMakerEmail + "\r\n\r\n\r\n");
+TEST(Texts, EveryFixedTextIsExactToTheByte) {
+    using namespace wrax::testing;
+    EXPECT_EQ(InstructionsText(), JoinedByCrLf(kInstructionLines));
+    EXPECT_EQ(FormatHelpText(), JoinedByCrLf(kFormatHelpLines));
+    EXPECT_EQ(AboutText(), AboutMessage());
 }
 
 TEST(Texts, BrowseTitleNamesTheGameId) {
     EXPECT_EQ(BrowseTitle("Quake2"), "Please locate your Quake2 folder:");
+}
+
+TEST(Texts, EachGameStateSaysWhatHappenedAndHintsAtTheUsualCause) {
+    AppState state;
+    SetGameFolder(state, Quake3(), "C:\\Quake3\\");
+    const Moment time = {2000, 1, 9, 21, 14, 7};
+    using State = GameOutcome::State;
+    EXPECT_EQ(GameStateText(Quake3(), state, {State::Written, "", 0}, time),
+              "Quake 3: scripts written to C:\\Quake3\\baseq3\\ at 21:14:07.");
+    EXPECT_EQ(GameStateText(Quake3(), state, {State::NotInstalled, "", 0}, time),
+              "Quake 3: no game program in C:\\Quake3, so no scripts are written there.");
+
+    // The base folder picked for the game folder: the hint names the folder above it.
+    for (const char* base : {"C:\\Quake3\\baseq3\\", "C:\\Quake3\\BaseQ3\\"}) {
+        SetGameFolder(state, Quake3(), base);
+        EXPECT_EQ(GameStateText(Quake3(), state, {State::NotInstalled, "", 0}, time),
+                  "Quake 3: no game program in " + DisplayFolder(base) +
+                      ", so no scripts are written there.\r\nThis is the game's baseq3 folder: "
+                      "pick the folder above it, C:\\Quake3, instead.");
+    }
+
+    // A refused write names the file, gives Windows' words and says why it happens.
+    TempFolder temp;
+    temp.Write("wrax1.cfg", "");
+    temp.SetReadOnly("wrax1.cfg");
+    ASSERT_FALSE(platform::ReplaceFileWhole(temp.Win("wrax1.cfg"), "x"));
+    platform::ErrorCode denied = platform::LastError();
+    EXPECT_EQ(GameStateText(Quake3(), state, {State::Failed, temp.Win("wrax1.cfg"), denied}, time),
+              "Quake 3: cannot write " + temp.Win("wrax1.cfg") + ": " +
+                  platform::ErrorText(denied) +
+                  "\r\nWindows refused the write: the file is read-only, or your account may not "
+                  "change files in this folder. Clear the read-only mark, or pick a game folder "
+                  "you may write to.");
+}
+
+TEST(Texts, TheIconTipNamesTheFailingGamesWithinSixtyThreeCharacters) {
+    EXPECT_EQ(IconTip({}), "Wrax");
+    EXPECT_EQ(IconTip({&Quake3()}), "Wrax: cannot write Quake 3 scripts");
+    std::string both = IconTip({&Quake2(), &Quake3()});
+    EXPECT_EQ(both, "Wrax: cannot write Quake 2 and Quake 3 scripts");
+    EXPECT_LE(both.size(), 63u);
 }
 
 }  // namespace

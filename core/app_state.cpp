@@ -11,7 +11,12 @@ const std::array<GameInfo, 2> kGames = {{
      {"quake2.exe", "yquake2.exe", "q2pro.exe"},
      "baseq2\\",
      "C:\\Quake2\\",
-     "Q2Folder"},
+     "Q2Folder",
+     {{
+         {{"record ", true}, {"echo"}, {"echo"}, {"echo [RECORDING]"}, {"echo"}},
+         {{"stop"}, {"echo"}, {"echo"}, {"echo \"[NOT RECORDING]\""}, {"echo"}},
+         {{"play world/klaxon2"}, {"echo"}, {"echo"}, {"echo \"[WRAX IS NOT RUNNING]\""}, {"echo"}},
+     }}},
     {"Quake3",
      &AppState::Q3Folder,
      &AppState::Q3Base,
@@ -19,8 +24,28 @@ const std::array<GameInfo, 2> kGames = {{
       "quake3e.x64.exe"},
      "baseq3\\",
      "C:\\Quake3\\",
-     "Q3Folder"},
+     "Q3Folder",
+     {{
+         {{"set g_syncronousClients 1"},
+          {"record ", true},
+          {"set g_syncronousClients 0"},
+          {"echo"},
+          {"echo [RECORDING]"},
+          {"echo"}},
+         {{"stoprecord"},
+          {"set g_syncronousClients 0"},
+          {"echo"},
+          {"echo \"[NOT RECORDING]\""},
+          {"echo"}},
+         {{"play sound/world/klaxon2"}, {"echo"}, {"echo \"[WRAX IS NOT RUNNING]\""}, {"echo"}},
+     }}},
 }};
+
+AppState::AppState() {
+    for (const GameInfo& game : kGames) {
+        SetGameFolder(*this, game, game.defaultFolder);
+    }
+}
 
 const GameInfo& Quake2() {
     return kGames[0];

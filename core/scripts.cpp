@@ -8,38 +8,8 @@ namespace wrax {
 
 namespace {
 
-struct ScriptLine {
-    const char* text;
-    bool appendQuotedDemoName = false;
-};
-
-using ScriptBody = std::vector<ScriptLine>;
-
-// One row a game in the order of kGames, one column a ScriptKind: start, stop, idle.
-const ScriptBody kScripts[2][3] = {
-    {
-        {{"record ", true}, {"echo"}, {"echo"}, {"echo [RECORDING]"}, {"echo"}},
-        {{"stop"}, {"echo"}, {"echo"}, {"echo \"[NOT RECORDING]\""}, {"echo"}},
-        {{"play world/klaxon2"}, {"echo"}, {"echo"}, {"echo \"[WRAX IS NOT RUNNING]\""}, {"echo"}},
-    },
-    {
-        {{"set g_syncronousClients 1"},
-         {"record ", true},
-         {"set g_syncronousClients 0"},
-         {"echo"},
-         {"echo [RECORDING]"},
-         {"echo"}},
-        {{"stoprecord"},
-         {"set g_syncronousClients 0"},
-         {"echo"},
-         {"echo \"[NOT RECORDING]\""},
-         {"echo"}},
-        {{"play sound/world/klaxon2"}, {"echo"}, {"echo \"[WRAX IS NOT RUNNING]\""}, {"echo"}},
-    },
-};
-
 const ScriptBody& BodyOf(const GameInfo& game, ScriptKind kind) {
-    return kScripts[&game - kGames.data()][static_cast<size_t>(kind)];
+    return game.scripts[static_cast<size_t>(kind)];
 }
 
 void AppendLine(std::string& out, const std::string& line) {
@@ -57,8 +27,9 @@ void WriteScript(const AppState& state, const GameInfo& game, ScriptKind kind, P
 
 std::string ScriptText(const GameInfo& game, ScriptKind kind, const std::string& demoName) {
     std::string out;
-    AppendLine(out, kind == ScriptKind::Stop ? "// Wrax v2.02 Stop Record Config File"
-                                             : "// Wrax v2.02 Start Record Config File");
+    AppendLine(out, std::string("// ") + kVersionText +
+                        (kind == ScriptKind::Stop ? " Stop Record Config File"
+                                                  : " Start Record Config File"));
     AppendLine(out, std::string("// ") + kMakerCopyright);
     AppendLine(out, std::string("// ") + kMakerWebAddress);
     AppendLine(out, std::string("// ") + kMakerEmail);

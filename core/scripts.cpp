@@ -17,9 +17,18 @@ void AppendLine(std::string& out, const std::string& line) {
     out += "\r\n";
 }
 
-void WriteScript(const AppState& state, const GameInfo& game, ScriptKind kind, PassResult& result) {
+bool HoldsBytes(const std::string& path, const std::string& bytes) {
+    std::string current;
+    return platform::ReadWholeFile(path, current) && current == bytes;
+}
+
+void WriteScript(const AppState& state, const GameInfo& game, ScriptKind kind,
+                 platform::Durability durability, PassResult& result) {
     std::string path = ScriptPath(state, game, kind);
-    bool ok = platform::ReplaceFileWhole(path, ScriptText(game, kind, state.DemoName));
+    std::string text = ScriptText(game, kind, state.DemoName);
+    // The stop script is the same in every pass: one that already holds its bytes is left as it is.
+    bool ok = (kind == ScriptKind::Stop && HoldsBytes(path, text)) ||
+              platform::ReplaceFileWhole(path, text, durability);
     (ok ? result.written : result.failed).push_back(std::move(path));
 }
 
@@ -52,8 +61,9 @@ PassResult WriteScripts(AppState& state, const Moment& now) {
     PassResult result;
     for (const GameInfo& game : kGames) {
         if (IsInstalled(state, game)) {
-            WriteScript(state, game, ScriptKind::Start, result);
-            WriteScript(state, game, ScriptKind::Stop, result);
+            // Not flushed: a pass lost to a power cut is written again by the next one.
+            WriteScript(state, game, ScriptKind::Start, platform::Durability::Cached, result);
+            WriteScript(state, game, ScriptKind::Stop, platform::Durability::Cached, result);
         }
     }
     return result;
@@ -63,7 +73,8 @@ PassResult WriteIdleScripts(const AppState& state) {
     PassResult result;
     for (const GameInfo& game : kGames) {
         if (IsInstalled(state, game)) {
-            WriteScript(state, game, ScriptKind::Idle, result);
+            // Flushed: the idle script must outlast the program.
+            WriteScript(state, game, ScriptKind::Idle, platform::Durability::Flushed, result);
         }
     }
     return result;

@@ -98,7 +98,8 @@ bool LoadSettings(AppState& state) {
 }
 
 bool SaveSettings(const AppState& state) {
-    return platform::ReplaceFileWhole(SettingsPath(state), SettingsText(state));
+    return platform::ReplaceFileWhole(SettingsPath(state), SettingsText(state),
+                                      platform::Durability::Flushed);
 }
 
 }  // namespace wrax

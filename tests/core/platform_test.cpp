@@ -13,14 +13,16 @@ namespace {
 
 using testing::TempFolder;
 
+constexpr platform::Durability kCached = platform::Durability::Cached;
+
 TEST(ReplaceFileWhole, CreatesAndReplacesWithExactBytes) {
     TempFolder temp;
     const std::string bytes("a\r\nb\0c\xff", 7);
-    ASSERT_TRUE(platform::ReplaceFileWhole(temp.Win("f.cfg"), bytes));
+    ASSERT_TRUE(platform::ReplaceFileWhole(temp.Win("f.cfg"), bytes, kCached));
     EXPECT_EQ(temp.Read("f.cfg"), bytes);
-    ASSERT_TRUE(platform::ReplaceFileWhole(temp.Win("f.cfg"), "short"));
+    ASSERT_TRUE(platform::ReplaceFileWhole(temp.Win("f.cfg"), "short", kCached));
     EXPECT_EQ(temp.Read("f.cfg"), "short");
-    ASSERT_TRUE(platform::ReplaceFileWhole(temp.Win("f.cfg"), ""));
+    ASSERT_TRUE(platform::ReplaceFileWhole(temp.Win("f.cfg"), "", kCached));
     EXPECT_EQ(temp.Read("f.cfg"), "");
     EXPECT_EQ(temp.Listing(), std::vector<std::string>{"f.cfg"});
 }
@@ -28,7 +30,7 @@ TEST(ReplaceFileWhole, CreatesAndReplacesWithExactBytes) {
 TEST(ReplaceFileWhole, RefusesADirectoryTarget) {
     TempFolder temp;
     temp.MakeFolder("wrax1.cfg");
-    EXPECT_FALSE(platform::ReplaceFileWhole(temp.Win("wrax1.cfg"), "x"));
+    EXPECT_FALSE(platform::ReplaceFileWhole(temp.Win("wrax1.cfg"), "x", kCached));
     EXPECT_EQ(temp.Listing(), std::vector<std::string>{"wrax1.cfg"});
 }
 
@@ -63,11 +65,11 @@ TEST(ReplaceFileWhole, WaitsBrieflyForAReaderToLetGo) {
     HANDLE reader = CreateFileA(temp.Win("wrax1.cfg").c_str(), GENERIC_READ, FILE_SHARE_READ,
                                 nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(platform::ReplaceFileWhole(temp.Win("wrax1.cfg"), "new"));
+    EXPECT_FALSE(platform::ReplaceFileWhole(temp.Win("wrax1.cfg"), "new", kCached));
     CloseHandle(reader);
     EXPECT_EQ(temp.Read("wrax1.cfg"), "old");
     EXPECT_EQ(temp.Listing(), std::vector<std::string>{"wrax1.cfg"});
-    EXPECT_TRUE(platform::ReplaceFileWhole(temp.Win("wrax1.cfg"), "new"));
+    EXPECT_TRUE(platform::ReplaceFileWhole(temp.Win("wrax1.cfg"), "new", kCached));
     EXPECT_EQ(temp.Read("wrax1.cfg"), "new");
 }
 #endif

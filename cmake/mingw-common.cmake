@@ -1,6 +1,12 @@
-# The POSIX thread model: GoogleTest needs std::mutex, which the win32 model lacks.
-set(CMAKE_C_COMPILER ${WRAX_MINGW_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${WRAX_MINGW_TRIPLE}-g++-posix)
+# The thread model: posix unless WRAX_MINGW_THREADS says win32. GoogleTest needs std::mutex,
+# which the win32 model lacks; the program has one thread, and under the win32 model its static
+# runtime leaves out winpthread (about 30 KB).
+if(NOT WRAX_MINGW_THREADS)
+  set(WRAX_MINGW_THREADS posix)
+endif()
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES WRAX_MINGW_THREADS)
+set(CMAKE_C_COMPILER ${WRAX_MINGW_TRIPLE}-gcc-${WRAX_MINGW_THREADS})
+set(CMAKE_CXX_COMPILER ${WRAX_MINGW_TRIPLE}-g++-${WRAX_MINGW_THREADS})
 set(CMAKE_RC_COMPILER ${WRAX_MINGW_TRIPLE}-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/${WRAX_MINGW_TRIPLE})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -14,6 +14,11 @@ const std::array<GameInfo, kGameCount> kGames = {{
      "C:\\Quake2\\",
      "Q2Folder",
      "Quake 2",
+     {{
+         {{"record ", true}, {"echo"}, {"echo"}, {"echo [RECORDING]"}, {"echo"}},
+         {{"stop"}, {"echo"}, {"echo"}, {"echo \"[NOT RECORDING]\""}, {"echo"}},
+         {{"play world/klaxon2"}, {"echo"}, {"echo"}, {"echo \"[WRAX IS NOT RUNNING]\""}, {"echo"}},
+     }},
      // Q2PRO compresses with -z.
      {".dm2", ".dm2.gz"},
      {{platform::KnownFolder::Documents, "YamagiQ2\\"}}},
@@ -26,10 +31,30 @@ const std::array<GameInfo, kGameCount> kGames = {{
      "C:\\Quake3\\",
      "Q3Folder",
      "Quake 3",
+     {{
+         {{"set g_syncronousClients 1"},
+          {"record ", true},
+          {"set g_syncronousClients 0"},
+          {"echo"},
+          {"echo [RECORDING]"},
+          {"echo"}},
+         {{"stoprecord"},
+          {"set g_syncronousClients 0"},
+          {"echo"},
+          {"echo \"[NOT RECORDING]\""},
+          {"echo"}},
+         {{"play sound/world/klaxon2"}, {"echo"}, {"echo \"[WRAX IS NOT RUNNING]\""}, {"echo"}},
+     }},
      // Quake3e records to .tmp and renames it when the recording stops.
      {".dm_#", ".tmp"},
      {{platform::KnownFolder::RoamingAppData, "Quake3\\"}}},
 }};
+
+AppState::AppState() {
+    for (const GameInfo& game : kGames) {
+        SetGameFolder(*this, game, game.defaultFolder);
+    }
+}
 
 const GameInfo& Quake2() {
     return kGames[0];

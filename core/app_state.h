@@ -1,4 +1,5 @@
-// The program's one record of settings and derived paths, and the table of supported games.
+// The program's one record of settings and derived paths, and the table of supported games:
+// the one place that states how the two games differ.
 #pragma once
 
 #include <array>
@@ -13,16 +14,29 @@ namespace wrax {
 inline constexpr const char* kDefaultNameFormat = "ddmmmyy-hhnnss";
 
 struct AppState {
+    // Each game at its default folder.
+    AppState();
+
     std::string AppFolder;
     std::string NamePrefix;
     std::string NameFormat = kDefaultNameFormat;
-    std::string Q2Folder = "C:\\Quake2\\";
-    std::string Q2Base = "C:\\Quake2\\baseq2\\";
-    std::string Q3Folder = "C:\\Quake3\\";
-    std::string Q3Base = "C:\\Quake3\\baseq3\\";
+    std::string Q2Folder;
+    std::string Q2Base;
+    std::string Q3Folder;
+    std::string Q3Base;
     std::string CurrentGame;
     std::string DemoName;
 };
+
+// The order of the script bodies in GameInfo.
+enum class ScriptKind { Start, Stop, Idle };
+
+struct ScriptLine {
+    const char* text;
+    bool appendQuotedDemoName = false;
+};
+
+using ScriptBody = std::vector<ScriptLine>;
 
 // A source port's folder for the user's own files, demos among them: a mod folder below it
 // holds a demos folder, as in the game folder.
@@ -40,8 +54,10 @@ struct GameInfo {
     std::vector<const char*> executables;
     const char* baseSubfolder;
     const char* defaultFolder;
-    const char* settingsKey;
+    const char* settingsKey;  // without its '='
     const char* displayName;
+    // What follows the common header, by ScriptKind.
+    std::array<ScriptBody, 3> scripts;
     // What a demo's name ends in; '#' stands for the network protocol's number.
     std::vector<const char*> demoExtensions;
     std::vector<UserGameFolder> userFolders;

@@ -24,10 +24,19 @@ std::string ErrorText(ErrorCode error);
 // The system refused access: a read-only file, or a folder the user may not write in.
 bool IsAccessDenied(ErrorCode error);
 
+// How far a replacement has got when it returns.
+enum class Durability {
+    // In the system's cache: a power cut soon after may lose it. For files that the next pass
+    // writes again anyway.
+    Cached,
+    // On the disk: the bytes are flushed before the move and the move is written through.
+    Flushed,
+};
+
 // Replaces the file whole: the bytes go to a temporary file in the same folder, which is then
 // moved over the target. On failure the target is untouched, no temporary file remains and
 // LastError() tells why.
-bool ReplaceFileWhole(const std::string& path, std::string_view bytes);
+bool ReplaceFileWhole(const std::string& path, std::string_view bytes, Durability durability);
 
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 

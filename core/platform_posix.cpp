@@ -75,7 +75,7 @@ bool IsAccessDenied(ErrorCode error) {
     return error == EACCES || error == EPERM;
 }
 
-bool ReplaceFileWhole(const std::string& path, std::string_view bytes) {
+bool ReplaceFileWhole(const std::string& path, std::string_view bytes, Durability durability) {
     std::string target = Native(path);
     // A file without write permission stands for a read-only file on Windows, whose
     // replacement fails there; checked by mode because root passes every access() test.
@@ -91,7 +91,8 @@ bool ReplaceFileWhole(const std::string& path, std::string_view bytes) {
     if (fd < 0) {
         return false;
     }
-    bool ok = fchmod(fd, 0644) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
+    bool ok = fchmod(fd, 0644) == 0 && WriteAll(fd, bytes) &&
+              (durability == Durability::Cached || fsync(fd) == 0);
     ok = close(fd) == 0 && ok;
     if (ok && rename(temp.c_str(), target.c_str()) == 0) {
         return true;

@@ -29,13 +29,13 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
     return true;
 }
 
-bool WriteNewFile(const char* path, std::string_view bytes) {
+bool WriteNewFile(const char* path, std::string_view bytes, Durability durability) {
     HANDLE file =
         CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return false;
     }
-    bool ok = WriteAll(file, bytes) && FlushFileBuffers(file);
+    bool ok = WriteAll(file, bytes) && (durability == Durability::Cached || FlushFileBuffers(file));
     return CloseHandle(file) && ok;
 }
 
@@ -49,9 +49,13 @@ bool IsTransientMoveError(DWORD error) {
            error == ERROR_ACCESS_DENIED;
 }
 
-bool MoveOver(const char* from, const char* to) {
+bool MoveOver(const char* from, const char* to, Durability durability) {
+    DWORD flags = MOVEFILE_REPLACE_EXISTING;
+    if (durability == Durability::Flushed) {
+        flags |= MOVEFILE_WRITE_THROUGH;
+    }
     for (int attempt = 1;; ++attempt) {
-        if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        if (MoveFileExA(from, to, flags)) {
             return true;
         }
         if (attempt == kMoveAttempts || !IsTransientMoveError(GetLastError())) {
@@ -109,7 +113,7 @@ bool IsAccessDenied(ErrorCode error) {
     return error == ERROR_ACCESS_DENIED;
 }
 
-bool ReplaceFileWhole(const std::string& path, std::string_view bytes) {
+bool ReplaceFileWhole(const std::string& path, std::string_view bytes, Durability durability) {
     // A read-only target would refuse the move anyway; fail before writing anything.
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES &&
@@ -121,7 +125,7 @@ bool ReplaceFileWhole(const std::string& path, std::string_view bytes) {
     if (GetTempFileNameA(FolderOrCurrent(path).c_str(), "wrx", 0, temp) == 0) {
         return false;
     }
-    if (WriteNewFile(temp, bytes) && MoveOver(temp, path.c_str())) {
+    if (WriteNewFile(temp, bytes, durability) && MoveOver(temp, path.c_str(), durability)) {
         return true;
     }
     DWORD error = GetLastError();

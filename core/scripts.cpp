@@ -8,38 +8,8 @@ namespace wrax {
 
 namespace {
 
-struct ScriptLine {
-    const char* text;
-    bool appendQuotedDemoName = false;
-};
-
-using ScriptBody = std::vector<ScriptLine>;
-
-// One row a game in the order of kGames, one column a ScriptKind: start, stop, idle.
-const ScriptBody kScripts[2][3] = {
-    {
-        {{"record ", true}, {"echo"}, {"echo"}, {"echo [RECORDING]"}, {"echo"}},
-        {{"stop"}, {"echo"}, {"echo"}, {"echo \"[NOT RECORDING]\""}, {"echo"}},
-        {{"play world/klaxon2"}, {"echo"}, {"echo"}, {"echo \"[WRAX IS NOT RUNNING]\""}, {"echo"}},
-    },
-    {
-        {{"set g_syncronousClients 1"},
-         {"record ", true},
-         {"set g_syncronousClients 0"},
-         {"echo"},
-         {"echo [RECORDING]"},
-         {"echo"}},
-        {{"stoprecord"},
-         {"set g_syncronousClients 0"},
-         {"echo"},
-         {"echo \"[NOT RECORDING]\""},
-         {"echo"}},
-        {{"play sound/world/klaxon2"}, {"echo"}, {"echo \"[WRAX IS NOT RUNNING]\""}, {"echo"}},
-    },
-};
-
 const ScriptBody& BodyOf(const GameInfo& game, ScriptKind kind) {
-    return kScripts[&game - kGames.data()][static_cast<size_t>(kind)];
+    return game.scripts[static_cast<size_t>(kind)];
 }
 
 void AppendLine(std::string& out, const std::string& line) {
@@ -47,10 +17,19 @@ void AppendLine(std::string& out, const std::string& line) {
     out += "\r\n";
 }
 
-void WriteScript(const AppState& state, const GameInfo& game, ScriptKind kind, PassResult& result) {
+bool HoldsBytes(const std::string& path, const std::string& bytes) {
+    std::string current;
+    return platform::ReadWholeFile(path, current) && current == bytes;
+}
+
+void WriteScript(const AppState& state, const GameInfo& game, ScriptKind kind,
+                 platform::Durability durability, PassResult& result) {
     std::string path = ScriptPath(state, game, kind);
+    std::string text = ScriptText(game, kind, state.DemoName);
     GameOutcome& outcome = result.games[&game - kGames.data()];
-    if (platform::ReplaceFileWhole(path, ScriptText(game, kind, state.DemoName))) {
+    // The stop script is the same in every pass: one that already holds its bytes is left as it is.
+    if ((kind == ScriptKind::Stop && HoldsBytes(path, text)) ||
+        platform::ReplaceFileWhole(path, text, durability)) {
         if (outcome.state == GameOutcome::State::NotInstalled) {
             outcome.state = GameOutcome::State::Written;
         }
@@ -67,8 +46,9 @@ void WriteScript(const AppState& state, const GameInfo& game, ScriptKind kind, P
 
 std::string ScriptText(const GameInfo& game, ScriptKind kind, const std::string& demoName) {
     std::string out;
-    AppendLine(out, kind == ScriptKind::Stop ? "// Wrax v2.02 Stop Record Config File"
-                                             : "// Wrax v2.02 Start Record Config File");
+    AppendLine(out, std::string("// ") + kVersionText +
+                        (kind == ScriptKind::Stop ? " Stop Record Config File"
+                                                  : " Start Record Config File"));
     AppendLine(out, std::string("// ") + kMakerCopyright);
     AppendLine(out, std::string("// ") + kMakerWebAddress);
     AppendLine(out, std::string("// ") + kMakerEmail);
@@ -91,8 +71,9 @@ PassResult WriteScripts(AppState& state, const Moment& now) {
     PassResult result;
     for (const GameInfo& game : kGames) {
         if (IsInstalled(state, game)) {
-            WriteScript(state, game, ScriptKind::Start, result);
-            WriteScript(state, game, ScriptKind::Stop, result);
+            // Not flushed: a pass lost to a power cut is written again by the next one.
+            WriteScript(state, game, ScriptKind::Start, platform::Durability::Cached, result);
+            WriteScript(state, game, ScriptKind::Stop, platform::Durability::Cached, result);
         }
     }
     return result;
@@ -101,7 +82,7 @@ PassResult WriteScripts(AppState& state, const Moment& now) {
 PassResult WriteIdleScript(const AppState& state, const GameInfo& game) {
     PassResult result;
     if (IsInstalled(state, game)) {
-        WriteScript(state, game, ScriptKind::Idle, result);
+        WriteScript(state, game, ScriptKind::Idle, platform::Durability::Flushed, result);
     }
     return result;
 }
@@ -110,7 +91,8 @@ PassResult WriteIdleScripts(const AppState& state) {
     PassResult result;
     for (const GameInfo& game : kGames) {
         if (IsInstalled(state, game)) {
-            WriteScript(state, game, ScriptKind::Idle, result);
+            // Flushed: the idle script must outlast the program.
+            WriteScript(state, game, ScriptKind::Idle, platform::Durability::Flushed, result);
         }
     }
     return result;

@@ -11,8 +11,6 @@
 
 namespace wrax {
 
-enum class ScriptKind { Start, Stop, Idle };
-
 inline constexpr const char* kStartScriptName = "wrax1.cfg";
 inline constexpr const char* kStopScriptName = "wrax0.cfg";
 

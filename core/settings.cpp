@@ -1,35 +1,49 @@
 #include "settings.h"
 
-#include <array>
+#include <optional>
 
+#include "maker.h"
 #include "platform.h"
 
 namespace wrax {
 
 namespace {
 
-struct SettingKey {
-    const char* key;  // with its '='
-    std::string (*read)(const AppState&);
-    void (*apply)(AppState&, std::string value);
+// The two name settings; the game folders follow, keyed by kGames.
+struct NameSetting {
+    const char* key;
+    std::string AppState::*field;
 };
 
-const std::array<SettingKey, 4> kSettingKeys = {{
-    {"NamePrefix=", [](const AppState& s) { return s.NamePrefix; },
-     [](AppState& s, std::string v) { s.NamePrefix = std::move(v); }},
-    {"NameFormat=", [](const AppState& s) { return s.NameFormat; },
-     [](AppState& s, std::string v) { s.NameFormat = std::move(v); }},
-    {"Q2Folder=", [](const AppState& s) { return s.Q2Folder; },
-     [](AppState& s, std::string v) { SetGameFolder(s, Quake2(), std::move(v)); }},
-    {"Q3Folder=", [](const AppState& s) { return s.Q3Folder; },
-     [](AppState& s, std::string v) { SetGameFolder(s, Quake3(), std::move(v)); }},
-}};
+const NameSetting kNameSettings[] = {
+    {"NamePrefix", &AppState::NamePrefix},
+    {"NameFormat", &AppState::NameFormat},
+};
+
+// The value after "key=" when the line starts with it.
+std::optional<std::string> ValueFor(std::string_view line, std::string_view key) {
+    if (line.size() <= key.size() || line.substr(0, key.size()) != key || line[key.size()] != '=') {
+        return std::nullopt;
+    }
+    return std::string(line.substr(key.size() + 1));
+}
+
+void AppendSetting(std::string& text, const char* key, const std::string& value) {
+    text += key;
+    text += '=';
+    text += value;
+    text += "\r\n";
+}
 
 void ApplySettingsLine(AppState& state, std::string_view line) {
-    for (const SettingKey& setting : kSettingKeys) {
-        std::string_view key = setting.key;
-        if (line.substr(0, key.size()) == key) {
-            setting.apply(state, std::string(line.substr(key.size())));
+    for (const NameSetting& setting : kNameSettings) {
+        if (auto value = ValueFor(line, setting.key)) {
+            state.*setting.field = std::move(*value);
+        }
+    }
+    for (const GameInfo& game : kGames) {
+        if (auto value = ValueFor(line, game.settingsKey)) {
+            SetGameFolder(state, game, std::move(*value));
         }
     }
 }
@@ -41,12 +55,15 @@ std::string SettingsPath(const AppState& state) {
 }
 
 std::string SettingsText(const AppState& state) {
-    std::string text =
-        "// Wrax v2.02 Settings File.\r\n"
-        "// Changes are NOT recommended!\r\n"
-        "// ----------------------------\r\n";
-    for (const SettingKey& setting : kSettingKeys) {
-        text += setting.key + setting.read(state) + "\r\n";
+    std::string text = std::string("// ") + kVersionText +
+                       " Settings File.\r\n"
+                       "// Changes are NOT recommended!\r\n"
+                       "// ----------------------------\r\n";
+    for (const NameSetting& setting : kNameSettings) {
+        AppendSetting(text, setting.key, state.*setting.field);
+    }
+    for (const GameInfo& game : kGames) {
+        AppendSetting(text, game.settingsKey, state.*game.folder);
     }
     text += "// ===================================================================\r\n";
     return text;
@@ -81,7 +98,8 @@ bool LoadSettings(AppState& state) {
 }
 
 bool SaveSettings(const AppState& state) {
-    return platform::ReplaceFileWhole(SettingsPath(state), SettingsText(state));
+    return platform::ReplaceFileWhole(SettingsPath(state), SettingsText(state),
+                                      platform::Durability::Flushed);
 }
 
 }  // namespace wrax

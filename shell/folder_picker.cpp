@@ -4,6 +4,10 @@
 
 namespace wrax {
 
+// The browser takes flags 3 and fills a buffer of 260 characters.
+static_assert((BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN) == 3);
+static_assert(MAX_PATH == 260);
+
 std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title) {
     BROWSEINFOA info = {};
     info.hwndOwner = owner;

@@ -1,5 +1,5 @@
-// What whole-file replacement (temporary file, fsync, rename) costs a refresh pass, against
-// writing the same bytes in place.
+// What a refresh pass (whole-file replacement through a temporary file and a rename, unflushed;
+// an unchanged stop script kept) costs against writing the same bytes in place.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -15,14 +15,16 @@ namespace {
 
 using testing::TempFolder;
 
+constexpr platform::Durability kCached = platform::Durability::Cached;
+
 TEST(ReplaceFileWhole, CreatesAndReplacesWithExactBytes) {
     TempFolder temp;
     const std::string bytes("a\r\nb\0c\xff", 7);
-    ASSERT_TRUE(platform::ReplaceFileWhole(temp.Win("f.cfg"), bytes));
+    ASSERT_TRUE(platform::ReplaceFileWhole(temp.Win("f.cfg"), bytes, kCached));
     EXPECT_EQ(temp.Read("f.cfg"), bytes);
-    ASSERT_TRUE(platform::ReplaceFileWhole(temp.Win("f.cfg"), "short"));
+    ASSERT_TRUE(platform::ReplaceFileWhole(temp.Win("f.cfg"), "short", kCached));
     EXPECT_EQ(temp.Read("f.cfg"), "short");
-    ASSERT_TRUE(platform::ReplaceFileWhole(temp.Win("f.cfg"), ""));
+    ASSERT_TRUE(platform::ReplaceFileWhole(temp.Win("f.cfg"), "", kCached));
     EXPECT_EQ(temp.Read("f.cfg"), "");
     EXPECT_EQ(temp.Listing(), std::vector<std::string>{"f.cfg"});
 }
@@ -30,7 +32,7 @@ TEST(ReplaceFileWhole, CreatesAndReplacesWithExactBytes) {
 TEST(ReplaceFileWhole, RefusesADirectoryTarget) {
     TempFolder temp;
     temp.MakeFolder("wrax1.cfg");
-    EXPECT_FALSE(platform::ReplaceFileWhole(temp.Win("wrax1.cfg"), "x"));
+    EXPECT_FALSE(platform::ReplaceFileWhole(temp.Win("wrax1.cfg"), "x", kCached));
     EXPECT_EQ(temp.Listing(), std::vector<std::string>{"wrax1.cfg"});
 }
 
@@ -65,7 +67,7 @@ TEST(ReplaceFileWhole, WaitsBrieflyForAReaderToLetGo) {
     HANDLE reader = CreateFileA(temp.Win("wrax1.cfg").c_str(), GENERIC_READ, FILE_SHARE_READ,
                                 nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(platform::ReplaceFileWhole(temp.Win("wrax1.cfg"), "new"))
+    EXPECT_FALSE(platform::ReplaceFileWhole(temp.Win("wrax1.cfg"), "new", kCached))
         << "a reader that holds on stops the replacement";
     EXPECT_EQ(temp.Read("wrax1.cfg"), "old");
     EXPECT_EQ(temp.Listing(), std::vector<std::string>{"wrax1.cfg"});
@@ -75,7 +77,7 @@ TEST(ReplaceFileWhole, WaitsBrieflyForAReaderToLetGo) {
         Sleep(30);
         CloseHandle(reader);
     });
-    EXPECT_TRUE(platform::ReplaceFileWhole(temp.Win("wrax1.cfg"), "new"));
+    EXPECT_TRUE(platform::ReplaceFileWhole(temp.Win("wrax1.cfg"), "new", kCached));
     letGo.join();
     EXPECT_EQ(temp.Read("wrax1.cfg"), "new");
 }

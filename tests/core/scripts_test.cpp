@@ -149,6 +149,16 @@ TEST_F(ScriptPassTest, AnUninstalledGameKeepsItsOldScripts) {
     EXPECT_FALSE(temp.Exists("Quake3/baseq3/wrax0.cfg"));
 }
 
+TEST_F(ScriptPassTest, AStopScriptThatHoldsItsBytesIsNotReplaced) {
+    Install(true, false);
+    // Read-only, so a replacement would fail: only one that is left alone succeeds.
+    temp.Write("Quake2/baseq2/wrax0.cfg", kQ2Stop);
+    temp.SetReadOnly("Quake2/baseq2/wrax0.cfg");
+    PassResult result = WriteScripts(state, kJan9);
+    EXPECT_EQ(Relative(result.written), kQ2Files);
+    EXPECT_EQ(temp.Read("Quake2/baseq2/wrax0.cfg"), kQ2Stop);
+}
+
 TEST_F(ScriptPassTest, AFailedFileLeavesItsOldBytesAndThePassGoesOn) {
     Install(true, true);
     temp.Write("Quake2/baseq2/wrax1.cfg", "old start");

@@ -45,7 +45,8 @@ TEST(Texts, EachGameStateSaysWhatHappenedAndHintsAtTheUsualCause) {
     TempFolder temp;
     temp.Write("wrax1.cfg", "");
     temp.SetReadOnly("wrax1.cfg");
-    ASSERT_FALSE(platform::ReplaceFileWhole(temp.Win("wrax1.cfg"), "x"));
+    ASSERT_FALSE(
+        platform::ReplaceFileWhole(temp.Win("wrax1.cfg"), "x", platform::Durability::Cached));
     platform::ErrorCode denied = platform::LastError();
     EXPECT_EQ(GameStateText(Quake3(), state, {State::Failed, temp.Win("wrax1.cfg"), denied}, time),
               "Quake 3: cannot write " + temp.Win("wrax1.cfg") + ": " +

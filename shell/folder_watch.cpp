@@ -1,5 +1,8 @@
 #include "folder_watch.h"
 
+#include "app_state.h"
+#include "platform.h"
+
 namespace wrax {
 
 namespace {
@@ -20,20 +23,31 @@ FolderWatch::~FolderWatch() {
 
 void FolderWatch::Watch(const std::vector<std::string>& folders) {
     // A folder made since the last pass is watched from now on; a vanished one is let go.
-    std::vector<std::string> existing;
+    std::vector<Target> targets;
     for (const std::string& folder : folders) {
-        if (existing.size() < kMaxHandles && IsFolder(folder)) {
-            existing.push_back(folder);
+        if (!IsFolder(folder)) {
+            continue;
+        }
+        targets.push_back({folder, true});
+        std::string root = EnsureTrailingBackslash(folder);
+        for (const std::string& sub : platform::Subfolders(root)) {
+            std::string demos = root + sub + "\\demos";
+            if (IsFolder(demos)) {
+                targets.push_back({demos, false});
+            }
         }
     }
-    if (existing == folders_) {
+    if (targets.size() > kMaxHandles) {
+        targets.resize(kMaxHandles);
+    }
+    if (targets == targets_) {
         return;
     }
     Clear();
-    folders_ = existing;
-    for (const std::string& folder : folders_) {
-        HANDLE handle =
-            FindFirstChangeNotificationA(folder.c_str(), TRUE, FILE_NOTIFY_CHANGE_FILE_NAME);
+    targets_ = targets;
+    for (const Target& target : targets_) {
+        HANDLE handle = FindFirstChangeNotificationA(target.folder.c_str(), target.subtree,
+                                                     FILE_NOTIFY_CHANGE_FILE_NAME);
         if (handle != INVALID_HANDLE_VALUE) {
             handles_.push_back(handle);
         }
@@ -48,7 +62,7 @@ void FolderWatch::Rearm(size_t index) {
     // folders makes the next pass watch afresh whatever exists then.
     FindCloseChangeNotification(handles_[index]);
     handles_.erase(handles_.begin() + static_cast<ptrdiff_t>(index));
-    folders_.clear();
+    targets_.clear();
 }
 
 void FolderWatch::Clear() {
@@ -56,7 +70,7 @@ void FolderWatch::Clear() {
         FindCloseChangeNotification(handle);
     }
     handles_.clear();
-    folders_.clear();
+    targets_.clear();
 }
 
 }  // namespace wrax

@@ -16,8 +16,10 @@ class FolderWatch {
     FolderWatch(const FolderWatch&) = delete;
     FolderWatch& operator=(const FolderWatch&) = delete;
 
-    // Watches file names appearing or going anywhere below each of the folders that exists.
-    // Called after every pass: the notifications are only made again when that set changed.
+    // Watches file names appearing or going anywhere below each of the folders that exists,
+    // and in each "demos" folder of their subfolders by itself: Wine does not report changes
+    // below the top folder of a watched tree. Called after every pass: the notifications are
+    // only made again when that set of folders changed.
     void Watch(const std::vector<std::string>& folders);
     // One handle per watched folder, signalled on a change below it.
     const std::vector<HANDLE>& Handles() const { return handles_; }
@@ -27,7 +29,15 @@ class FolderWatch {
   private:
     void Clear();
 
-    std::vector<std::string> folders_;
+    struct Target {
+        std::string folder;
+        bool subtree;
+        bool operator==(const Target& other) const {
+            return folder == other.folder && subtree == other.subtree;
+        }
+    };
+
+    std::vector<Target> targets_;
     std::vector<HANDLE> handles_;
 };
 

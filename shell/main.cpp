@@ -4,8 +4,55 @@
 #include <objbase.h>
 
 #include "main_window.h"
+#include "single_instance.h"
+
+namespace {
+
+// Tab, Enter and the arrow keys move between controls as in a dialog.
+void DispatchWindowMessage(MSG& message) {
+    HWND root = GetAncestor(message.hwnd, GA_ROOT);
+    if (root != nullptr && IsDialogMessageA(root, &message)) {
+        return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+}
+
+// Waits for a window message or a change in a watched folder, whichever comes first; the
+// program uses no time while neither happens. Returns the exit code.
+int RunMessageLoop(wrax::MainWindow& window) {
+    for (;;) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                return static_cast<int>(message.wParam);
+            }
+            DispatchWindowMessage(message);
+        }
+        // A pass may replace the handles: take them afresh for every wait.
+        const std::vector<HANDLE>& handles = window.WatchHandles();
+        DWORD count = static_cast<DWORD>(handles.size());
+        DWORD woken = MsgWaitForMultipleObjectsEx(count, handles.data(), INFINITE, QS_ALLINPUT,
+                                                  MWMO_INPUTAVAILABLE);
+        if (woken == WAIT_FAILED) {
+            return 1;
+        }
+        if (woken - WAIT_OBJECT_0 < count) {
+            window.WatchedFolder_Change(woken - WAIT_OBJECT_0);
+        }
+    }
+}
+
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    // A second copy would write the scripts and the settings file over the first's: show the
+    // running one instead, writing nothing.
+    wrax::InstanceLock lock;
+    if (!lock.Acquire()) {
+        return wrax::ShowRunningCopy() ? 0 : 1;
+    }
+
     // Game folders are tested every ten seconds; one on a drive without a medium must never
     // bring up a system error box.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
@@ -19,17 +66,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (wrax::MainWindow::Register(instance)) {
         wrax::MainWindow window(instance);
         if (window.Create()) {
-            MSG message;
-            while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-                // Tab, Enter and the arrow keys move between controls as in a dialog.
-                HWND root = GetAncestor(message.hwnd, GA_ROOT);
-                if (root != nullptr && IsDialogMessageA(root, &message)) {
-                    continue;
-                }
-                TranslateMessage(&message);
-                DispatchMessageA(&message);
-            }
-            exitCode = 0;
+            exitCode = RunMessageLoop(window);
         }
     }
     if (SUCCEEDED(com)) {

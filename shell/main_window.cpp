@@ -10,6 +10,7 @@
 #include "folder_picker.h"
 #include "platform.h"
 #include "resource_ids.h"
+#include "single_instance.h"
 #include "window_class.h"
 
 namespace wrax {
@@ -119,6 +120,7 @@ bool MainWindow::Create() {
                                           GetSystemMetrics(SM_CXSMICON),
                                           GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
     taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
+    startAgain_ = RegisterWindowMessageA(kStartAgainMessage);
     window_ = CreateWindowExA(kExStyle, kMainWindowClass, kMainWindowCaption, kStyle, 0, 0, 0, 0,
                               nullptr, nullptr, instance_, this);
     if (window_ == nullptr) {
@@ -234,6 +236,10 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 tray_.Recreate();
                 return 0;
             }
+            if (message == startAgain_ && message != 0) {
+                controller_.App_StartAgain();
+                return 0;
+            }
             break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -335,7 +341,14 @@ void MainWindow::ShowGameState(const GameInfo&, GameOutcome::State, const std::s
 
 void MainWindow::SetIconLook(IconLook, const std::string&) {}
 
-void MainWindow::WatchFolders(const std::vector<std::string>&) {}
+void MainWindow::WatchFolders(const std::vector<std::string>& folders) {
+    watch_.Watch(folders);
+}
+
+void MainWindow::WatchedFolder_Change(size_t index) {
+    watch_.Rearm(index);
+    controller_.DemoFolders_Change();
+}
 
 void MainWindow::ShowMain() {
     if (!centred_) {

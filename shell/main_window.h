@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "controller.h"
+#include "folder_watch.h"
 #include "help_window.h"
 #include "system_environment.h"
 #include "shell_ops.h"
@@ -47,6 +48,10 @@ class MainWindow final : public ShellOps {
     void StopTimer() override;
     void CloseAllWindows() override;
 
+    // What the message loop waits on besides messages, and what it calls when one signals.
+    const std::vector<HANDLE>& WatchHandles() const { return watch_.Handles(); }
+    void WatchedFolder_Change(size_t index);
+
     void Attach(HWND window) { window_ = window; }
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -68,6 +73,7 @@ class MainWindow final : public ShellOps {
     HFONT boldFont_ = nullptr;
     HICON icon_ = nullptr;
     UINT taskbarCreated_ = 0;
+    UINT startAgain_ = 0;
     bool centred_ = false;
     // The next activation gives the focus to "Ready To Play!"; otherwise the control that had
     // the focus gets it back, as in a dialog.
@@ -75,6 +81,7 @@ class MainWindow final : public ShellOps {
     HWND savedFocus_ = nullptr;
     HelpWindow help_;
     TrayIcon tray_;
+    FolderWatch watch_;
     SystemEnvironment environment_;
     Controller controller_{*this, environment_};
 };

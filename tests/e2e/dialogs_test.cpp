@@ -176,10 +176,19 @@ TEST_P(FolderBrowser, CancelKeepsTheFolderAndOkSetsIt) {
             << "no title " << GetParam().title;
         if (ok) {
             EXPECT_TRUE(Select(browser, Path(chosen))) << "cannot select " << Path(chosen);
+            Write(game.folder + game.baseFolder + kStopScriptName, kSpoilt);
         }
         PostMessageA(GetDlgItem(browser, ok ? IDOK : IDCANCEL), BM_CLICK, 0, 0);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(browser); }));
         EXPECT_EQ(Text(game.box), ok ? Path(chosen) : before);
+        if (ok) {
+            // Nobody refreshes the old folder's start script any more: it goes idle at once,
+            // and its stop script stays as it was.
+            EXPECT_TRUE(WaitUntil([&] {
+                return StartScript(game) == ScriptText(game.game, ScriptKind::Idle, "");
+            })) << StartScript(game);
+            EXPECT_EQ(StopScript(game), kSpoilt);
+        }
         if (!ok) {
             // The scripts still go to the game's folder.
             SpoilScripts(kSpoilt);

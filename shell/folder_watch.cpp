@@ -1,0 +1,76 @@
+#include "folder_watch.h"
+
+#include "app_state.h"
+#include "platform.h"
+
+namespace wrax {
+
+namespace {
+
+// The message loop waits on these plus its message queue.
+constexpr size_t kMaxHandles = MAXIMUM_WAIT_OBJECTS - 1;
+
+bool IsFolder(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+FolderWatch::~FolderWatch() {
+    Clear();
+}
+
+void FolderWatch::Watch(const std::vector<std::string>& folders) {
+    // A folder made since the last pass is watched from now on; a vanished one is let go.
+    std::vector<Target> targets;
+    for (const std::string& folder : folders) {
+        if (!IsFolder(folder)) {
+            continue;
+        }
+        targets.push_back({folder, true});
+        std::string root = EnsureTrailingBackslash(folder);
+        for (const std::string& sub : platform::Subfolders(root)) {
+            std::string demos = root + sub + "\\demos";
+            if (IsFolder(demos)) {
+                targets.push_back({demos, false});
+            }
+        }
+    }
+    if (targets.size() > kMaxHandles) {
+        targets.resize(kMaxHandles);
+    }
+    if (targets == targets_) {
+        return;
+    }
+    Clear();
+    targets_ = targets;
+    for (const Target& target : targets_) {
+        HANDLE handle = FindFirstChangeNotificationA(target.folder.c_str(), target.subtree,
+                                                     FILE_NOTIFY_CHANGE_FILE_NAME);
+        if (handle != INVALID_HANDLE_VALUE) {
+            handles_.push_back(handle);
+        }
+    }
+}
+
+void FolderWatch::Rearm(size_t index) {
+    if (index >= handles_.size() || FindNextChangeNotification(handles_[index])) {
+        return;
+    }
+    // The folder has gone: a handle left signalled would keep the loop spinning. Forgetting the
+    // folders makes the next pass watch afresh whatever exists then.
+    FindCloseChangeNotification(handles_[index]);
+    handles_.erase(handles_.begin() + static_cast<ptrdiff_t>(index));
+    targets_.clear();
+}
+
+void FolderWatch::Clear() {
+    for (HANDLE handle : handles_) {
+        FindCloseChangeNotification(handle);
+    }
+    handles_.clear();
+    targets_.clear();
+}
+
+}  // namespace wrax

@@ -1,0 +1,33 @@
+// One Wrax per user: a second start shows the running copy's window and ends, so two copies
+// never write the scripts or the settings file over each other.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace wrax {
+
+// The message a second start sends the running copy's main window.
+inline constexpr const char* kStartAgainMessage = "Wrax.StartAgain";
+
+class InstanceLock {
+  public:
+    InstanceLock() = default;
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    // False when a copy of the program already runs for this user in this session. A lock
+    // that cannot be made at all lets the program run.
+    bool Acquire();
+
+  private:
+    HANDLE mutex_ = nullptr;
+};
+
+// Asks the running copy to show its window, and lets it come to the front; false when no
+// window was found to ask.
+bool ShowRunningCopy();
+
+}  // namespace wrax

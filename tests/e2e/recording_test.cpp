@@ -1,0 +1,102 @@
+// A game starting to record: its new demo file makes the start script name another demo at
+// once, and every name fits what Quake 3's record command keeps.
+#include "scripts.h"
+#include "wrax_app.h"
+
+namespace wrax::e2e {
+namespace {
+
+// Quake 3's record keeps only this many characters of a name.
+constexpr size_t kNameLimit = 63;
+
+// Where a game writes a demo, relative to the fixture, and its extension.
+struct Recording {
+    const char* demos;
+    const char* extension;
+};
+
+class Demos : public WraxApp {
+  protected:
+    void UseSettings(const std::string& prefix, const std::string& format) const {
+        Write("wrax.ini", SettingsFile(prefix, format, Path("q2\\"), Path("q3\\")));
+    }
+    std::string CurrentName() const { return DemoNameIn(StartScript(Games()[1])); }
+    // What the game does on the start key: a demo under the start script's name.
+    void Record(const Recording& recording) const {
+        Write(std::string(recording.demos) + CurrentName() + recording.extension, "demo");
+    }
+    // The start script names another demo within a second; that name, or the old one.
+    std::string WaitForNewName(const std::string& old) const {
+        std::string name = old;
+        WaitUntil(
+            [&] {
+                name = CurrentName();
+                return name != old;
+            },
+            1000);
+        return name;
+    }
+};
+
+TEST_F(Demos, EachNewDemoGetsTheNextFreeNameAtOnce) {
+    // A constant pattern: the name can only change by its number.
+    UseSettings("clip", "-_-");
+    for (const char* demos : {"q3\\baseq3\\demos", "q3\\mymod\\demos", "q2\\baseq2\\demos"}) {
+        temp_.MakeFolder(demos);
+    }
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(CurrentName(), "clip-_-");
+
+    // The base folder, a mod folder, the other game: each is watched. Three in a row, so the
+    // ten-second refresh cannot account for them.
+    const Recording recordings[] = {
+        {"q3\\baseq3\\demos\\", ".dm_68"},
+        {"q3\\mymod\\demos\\", ".dm_71"},
+        {"q2\\baseq2\\demos\\", ".dm2"},
+    };
+    int number = 2;
+    for (const Recording& recording : recordings) {
+        SCOPED_TRACE(std::string(recording.demos) + recording.extension);
+        const std::string old = CurrentName();
+        Record(recording);
+        const std::string name = WaitForNewName(old);
+        EXPECT_EQ(name, "clip-_--" + std::to_string(number++));
+        for (const GameSetup& game : Games()) {
+            CheckScriptsFor(game.game, StartScript(game), StopScript(game), name);
+        }
+    }
+}
+
+TEST_F(Demos, LongPrefixIsCutAndTheTimeKeptWhole) {
+    const std::string prefix(70, 'p');
+    UseSettings(prefix, "ddmmmyy-hhnnss");
+    temp_.MakeFolder("q3\\baseq3\\demos");
+    const SYSTEMTIME before = LocalNow();
+    ASSERT_TRUE(Start());
+    std::string name = CurrentName();
+    EXPECT_EQ(name.size(), kNameLimit);
+    EXPECT_TRUE(IsNameOfMoment(name, before, [&](const SYSTEMTIME& time) {
+        return prefix.substr(0, kNameLimit - 14) + DefaultLayout(time);
+    })) << name;
+
+    // With a number the name still fits: in the same second it is the suffix that shortens the
+    // prefix further.
+    Record({"q3\\baseq3\\demos\\", ".dm_68"});
+    const std::string old = name;
+    name = WaitForNewName(old);
+    ASSERT_NE(name, old);
+    EXPECT_EQ(name.size(), kNameLimit);
+    EXPECT_TRUE(IsNameOfMoment(name, before,
+                               [&](const SYSTEMTIME& time) {
+                                   return prefix.substr(0, kNameLimit - 14) + DefaultLayout(time);
+                               }) ||
+                IsNameOfMoment(name, before,
+                               [&](const SYSTEMTIME& time) {
+                                   return prefix.substr(0, kNameLimit - 16) + DefaultLayout(time) +
+                                          "-2";
+                               }))
+        << name;
+}
+
+}  // namespace
+}  // namespace wrax::e2e

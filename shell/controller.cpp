@@ -165,8 +165,12 @@ void Controller::UpdateNamePreview() {
     if (ended_) {
         return;
     }
-    ReadNameBoxes();
-    shell_.SetNamePreview(environment_.FreshDemoName(state_, environment_.Now()));
+    // A copy: the boxes change one at a time while the settings are being shown, and the other
+    // box must not be read back before it is set.
+    AppState preview = state_;
+    preview.NamePrefix = shell_.ReadPrefix();
+    preview.NameFormat = shell_.ReadFormat();
+    shell_.SetNamePreview(environment_.FreshDemoName(preview, environment_.Now()));
 }
 
 }  // namespace wrax

@@ -11,6 +11,7 @@
 #include "platform.h"
 #include "resource_ids.h"
 #include "single_instance.h"
+#include "texts.h"
 #include "window_class.h"
 
 namespace wrax {
@@ -25,7 +26,8 @@ constexpr DWORD kLabel = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY;
 constexpr DWORD kEdit = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD kButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 constexpr DWORD kFrame = WS_CHILD | WS_VISIBLE | BS_GROUPBOX;
-constexpr DWORD kPicture = WS_CHILD | WS_VISIBLE | SS_ICON | SS_REALSIZECONTROL;
+// SS_NOTIFY: the emblem's tooltip needs its mouse messages.
+constexpr DWORD kPicture = WS_CHILD | WS_VISIBLE | SS_ICON | SS_REALSIZECONTROL | SS_NOTIFY;
 constexpr DWORD kMultiLineLabel = WS_CHILD | WS_VISIBLE | SS_LEFT;
 
 struct ControlSpec {
@@ -37,7 +39,7 @@ struct ControlSpec {
     RECT twips;           // left, top, width, height within the container
     bool bold;
     const char* text;
-    const char* tooltip;
+    const char* tooltip;  // empty: set as the program runs
 };
 
 constexpr ControlId kWindow = ControlId(0);
@@ -52,10 +54,10 @@ const std::array<ControlSpec, 16> kControls = {{
     {Label2,          "STATIC", kLabel,                0,                Frame1,  {120, 735, 615, 255},    false, "Format:",        "Specifies how demo filenames are composed."},
     {txtFormat,       "EDIT",   kEdit,                 WS_EX_CLIENTEDGE, Frame1,  {735, 705, 1575, 285},   false, "ddmmmyy-hhnnss", "Specifies how demo filenames are composed."},
     {cmdFormat,       "BUTTON", kButton,               0,                Frame1,  {2415, 705, 375, 285},   false, "?",              "Click here for help on changing the demo filename format."},
-    {imgQuake2,       "STATIC", kPicture,              0,                Frame1,  {120, 1200, 480, 480},   false, nullptr,          nullptr},
+    {imgQuake2,       "STATIC", kPicture,              0,                Frame1,  {120, 1200, 480, 480},   false, nullptr,          ""},
     {txtQuake2,       "EDIT",   kEdit | ES_READONLY,   WS_EX_CLIENTEDGE, Frame1,  {735, 1305, 1575, 285},  false, "C:\\Quake2",      "Shows the folder where Wrax thinks Quake 2 is installed."},
     {cmdQuake2,       "BUTTON", kButton,               0,                Frame1,  {2415, 1305, 375, 285},  false, "...",            "Lets you specify your Quake 2 folder."},
-    {imgQuake3,       "STATIC", kPicture,              0,                Frame1,  {120, 1800, 480, 480},   false, nullptr,          nullptr},
+    {imgQuake3,       "STATIC", kPicture,              0,                Frame1,  {120, 1800, 480, 480},   false, nullptr,          ""},
     {txtQuake3,       "EDIT",   kEdit | ES_READONLY,   WS_EX_CLIENTEDGE, Frame1,  {735, 1905, 1575, 285},  false, "C:\\Quake3",      "Shows the folder where Wrax thinks Quake 3 is installed."},
     {cmdQuake3,       "BUTTON", kButton,               0,                Frame1,  {2415, 1905, 375, 285},  false, "...",            "Lets you specify your Quake 3 folder."},
     {Frame2,          "BUTTON", kFrame,                0,                kWindow, {3165, 120, 3735, 2415}, true,  "Info",           nullptr},
@@ -65,18 +67,55 @@ const std::array<ControlSpec, 16> kControls = {{
 }};
 // clang-format on
 
-// Which controls belong to which game.
+struct Emblem {
+    GameOutcome::State state;
+    int icon;
+};
+
+// Which controls belong to which game, and the emblem for each state of the game.
 struct GameControls {
     const GameInfo& game;
     ControlId folderBox;
     ControlId picture;
+    std::array<Emblem, 3> emblems;
+};
+
+const std::array<GameControls, kGameCount> kGameControls = {{
+    {Quake2(),
+     txtQuake2,
+     imgQuake2,
+     {{{GameOutcome::State::Written, IDI_QUAKE2},
+       {GameOutcome::State::NotInstalled, IDI_QUAKE2_MISSING},
+       {GameOutcome::State::Failed, IDI_QUAKE2_FAILED}}}},
+    {Quake3(),
+     txtQuake3,
+     imgQuake3,
+     {{{GameOutcome::State::Written, IDI_QUAKE3},
+       {GameOutcome::State::NotInstalled, IDI_QUAKE3_MISSING},
+       {GameOutcome::State::Failed, IDI_QUAKE3_FAILED}}}},
+}};
+
+struct TrayLook {
+    IconLook look;
     int icon;
 };
 
-const std::array<GameControls, 2> kGameControls = {{
-    {Quake2(), txtQuake2, imgQuake2, IDI_QUAKE2},
-    {Quake3(), txtQuake3, imgQuake3, IDI_QUAKE3},
+const std::array<TrayLook, 2> kTrayLooks = {{
+    {IconLook::Normal, IDI_WRAX},
+    {IconLook::Warning, IDI_WRAX_WARNING},
 }};
+
+// Wide enough for a path and Windows' error text on a few lines.
+constexpr int kTipWidthTwips = 5760;
+
+int EmblemIcon(const GameControls& controls, GameOutcome::State state) {
+    for (const Emblem& emblem : controls.emblems) {
+        if (emblem.state == state) {
+            return emblem.icon;
+        }
+    }
+    return controls.emblems.front().icon;
+}
 
 const ControlSpec& RowOf(ControlId id) {
     for (const ControlSpec& row : kControls) {
@@ -103,7 +142,9 @@ RECT WindowTwips(const ControlSpec& row) {
 MainWindow::MainWindow(HINSTANCE instance) : instance_(instance), help_(instance) {}
 
 MainWindow::~MainWindow() {
-    DestroyIcon(icon_);
+    for (HICON icon : trayIcons_) {
+        DestroyIcon(icon);
+    }
     DeleteObject(font_);
     DeleteObject(boldFont_);
 }
@@ -114,11 +155,7 @@ bool MainWindow::Register(HINSTANCE instance) {
 }
 
 bool MainWindow::Create() {
-    // The notification area shows small icons: load that size rather than let the shell shrink
-    // the large one.
-    icon_ = static_cast<HICON>(LoadImageA(instance_, MAKEINTRESOURCEA(IDI_WRAX), IMAGE_ICON,
-                                          GetSystemMetrics(SM_CXSMICON),
-                                          GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    LoadTrayIcons();
     taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
     startAgain_ = RegisterWindowMessageA(kStartAgainMessage);
     window_ = CreateWindowExA(kExStyle, kMainWindowClass, kMainWindowCaption, kStyle, 0, 0, 0, 0,
@@ -133,6 +170,17 @@ bool MainWindow::Create() {
     }
     controller_.Form_Load();
     return true;
+}
+
+// The notification area shows small icons: load that size rather than let the shell shrink
+// the large one.
+void MainWindow::LoadTrayIcons() {
+    for (size_t i = 0; i < kTrayLooks.size(); ++i) {
+        trayIcons_[i] = static_cast<HICON>(LoadImageA(
+            instance_, MAKEINTRESOURCEA(kTrayLooks[i].icon), IMAGE_ICON,
+            GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    }
+    SetIconLook(IconLook::Normal, IconTip({}));
 }
 
 void MainWindow::CreateControls() {
@@ -174,19 +222,36 @@ void MainWindow::LayoutForDpi(UINT dpi) {
         MoveWindow(control, TwipsToPixels(twips.left, dpi), TwipsToPixels(twips.top, dpi),
                    TwipsToPixels(twips.right, dpi), TwipsToPixels(twips.bottom, dpi), TRUE);
     }
-    for (const GameControls& controls : kGameControls) {
-        int size = TwipsToPixels(RowOf(controls.picture).twips.right, dpi);
-        HANDLE picture = LoadImageA(instance_, MAKEINTRESOURCEA(controls.icon), IMAGE_ICON, size,
-                                    size, LR_DEFAULTCOLOR);
-        HANDLE old = reinterpret_cast<HANDLE>(
-            SendDlgItemMessageA(window_, controls.picture, STM_SETIMAGE, IMAGE_ICON,
-                                reinterpret_cast<LPARAM>(picture)));
-        if (old != nullptr) {
-            DestroyIcon(static_cast<HICON>(old));
-        }
+    dpi_ = dpi;
+    for (size_t game = 0; game < kGameControls.size(); ++game) {
+        ShowEmblem(game);
     }
+    SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, TwipsToPixels(kTipWidthTwips, dpi));
     DeleteObject(oldFont);
     DeleteObject(oldBold);
+}
+
+// The icon of the game's current state, at the size the picture has at the window's DPI.
+void MainWindow::ShowEmblem(size_t game) {
+    const GameControls& controls = kGameControls[game];
+    int size = TwipsToPixels(RowOf(controls.picture).twips.right, dpi_);
+    HANDLE picture =
+        LoadImageA(instance_, MAKEINTRESOURCEA(EmblemIcon(controls, gameStates_[game])), IMAGE_ICON,
+                   size, size, LR_DEFAULTCOLOR);
+    HANDLE old = reinterpret_cast<HANDLE>(SendDlgItemMessageA(
+        window_, controls.picture, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(picture)));
+    if (old != nullptr) {
+        DestroyIcon(static_cast<HICON>(old));
+    }
+}
+
+void MainWindow::SetToolTip(ControlId id, const std::string& text) {
+    TOOLINFOA tool = {};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(window_, id));
+    tool.lpszText = const_cast<char*>(text.c_str());
+    SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -198,6 +263,8 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED) {
                 Form_Command(LOWORD(wParam));
+            } else if (HIWORD(wParam) == EN_CHANGE) {
+                Form_Change(LOWORD(wParam));
             }
             return 0;
         case WM_TIMER:
@@ -279,6 +346,17 @@ void MainWindow::Form_Command(int id) {
     }
 }
 
+void MainWindow::Form_Change(int id) {
+    switch (id) {
+        case txtPrefix:
+            controller_.txtPrefix_Change();
+            break;
+        case txtFormat:
+            controller_.txtFormat_Change();
+            break;
+    }
+}
+
 void MainWindow::Form_DpiChanged(UINT dpi, const RECT& suggested) {
     LayoutForDpi(dpi);
     SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
@@ -335,11 +413,30 @@ void MainWindow::FocusReady() {
     SetFocus(GetDlgItem(window_, cmdReady));
 }
 
-void MainWindow::SetNamePreview(const std::string&) {}
+void MainWindow::SetNamePreview(const std::string& name) {
+    for (ControlId box : {txtPrefix, txtFormat}) {
+        SetToolTip(box, std::string(RowOf(box).tooltip) + "\r\n" + NamePreviewLine(name));
+    }
+}
 
-void MainWindow::ShowGameState(const GameInfo&, GameOutcome::State, const std::string&) {}
+void MainWindow::ShowGameState(const GameInfo& game, GameOutcome::State state,
+                               const std::string& description) {
+    for (size_t i = 0; i < kGameControls.size(); ++i) {
+        if (&kGameControls[i].game == &game) {
+            gameStates_[i] = state;
+            ShowEmblem(i);
+            SetToolTip(kGameControls[i].picture, description);
+        }
+    }
+}
 
-void MainWindow::SetIconLook(IconLook, const std::string&) {}
+void MainWindow::SetIconLook(IconLook look, const std::string& tip) {
+    for (size_t i = 0; i < kTrayLooks.size(); ++i) {
+        if (kTrayLooks[i].look == look) {
+            tray_.SetLook(trayIcons_[i], tip);
+        }
+    }
+}
 
 void MainWindow::WatchFolders(const std::vector<std::string>& folders) {
     watch_.Watch(folders);
@@ -390,7 +487,7 @@ void MainWindow::CloseHelp() {
 }
 
 void MainWindow::AddIcon() {
-    tray_.Add(window_, icon_);
+    tray_.Add(window_);
 }
 
 void MainWindow::RemoveIcon() {

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <array>
+
+#include "control_ids.h"
 #include "controller.h"
 #include "folder_watch.h"
 #include "help_window.h"
@@ -58,11 +61,16 @@ class MainWindow final : public ShellOps {
   private:
     void Form_Activate(WPARAM state, HWND other);
     void Form_Command(int id);
+    void Form_Change(int id);
     void Form_DpiChanged(UINT dpi, const RECT& suggested);
     void Form_Destroy();
 
     void CreateControls();
     void LayoutForDpi(UINT dpi);
+    void LoadTrayIcons();
+    // The game's place in kGames.
+    void ShowEmblem(size_t game);
+    void SetToolTip(ControlId id, const std::string& text);
     std::string ControlText(int id);
     void SetControlText(int id, const std::string& text);
 
@@ -71,7 +79,12 @@ class MainWindow final : public ShellOps {
     HWND tooltip_ = nullptr;
     HFONT font_ = nullptr;
     HFONT boldFont_ = nullptr;
-    HICON icon_ = nullptr;
+    // The notification-area icon for each look, in the order of the look table.
+    std::array<HICON, 2> trayIcons_ = {};
+    UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+    // Each game's emblem state, in the order of kGames; colour until the first pass says.
+    std::array<GameOutcome::State, kGameCount> gameStates_ = {GameOutcome::State::Written,
+                                                              GameOutcome::State::Written};
     UINT taskbarCreated_ = 0;
     UINT startAgain_ = 0;
     bool centred_ = false;

@@ -1,5 +1,6 @@
 #include "tray_icon.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -18,30 +19,41 @@ static_assert((NIF_MESSAGE | NIF_ICON | NIF_TIP) == 7 && NIM_ADD == 0 && NIM_DEL
 
 }  // namespace
 
-void TrayIcon::Add(HWND owner, HICON icon) {
+void TrayIcon::SetLook(HICON icon, const std::string& tip) {
+    data_.hIcon = icon;
+    std::memset(data_.szTip, ' ', kTipLength);
+    size_t length = std::min(tip.size(), kTipLength - 1);
+    std::memcpy(data_.szTip, tip.data(), length);
+    data_.szTip[length] = '\0';
+    if (shown_) {
+        data_.cbSize = NOTIFYICONDATAA_V1_SIZE;
+        data_.uFlags = NIF_ICON | NIF_TIP;
+        Shell_NotifyIconA(NIM_MODIFY, &data_);
+    }
+}
+
+void TrayIcon::Add(HWND owner) {
     data_.cbSize = NOTIFYICONDATAA_V1_SIZE;
     data_.hWnd = owner;
     data_.uID = kTrayIconId;
     data_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data_.uCallbackMessage = kTrayCallbackMessage;
-    data_.hIcon = icon;
-    // The first form of the record has room for 64 tip characters: the tip, its NUL, spaces.
-    std::memset(data_.szTip, ' ', kTipLength);
-    std::memcpy(data_.szTip, "Wrax", 5);
-    Shell_NotifyIconA(NIM_ADD, &data_);
+    // The end of the session may arrive inside the call and run Remove: it must find the icon.
     shown_ = true;
+    Shell_NotifyIconA(NIM_ADD, &data_);
 }
 
 void TrayIcon::Remove() {
     if (!shown_) {
         return;
     }
+    shown_ = false;
     data_.cbSize = NOTIFYICONDATAA_V1_SIZE;
     Shell_NotifyIconA(NIM_DELETE, &data_);
-    shown_ = false;
 }
 
 void TrayIcon::Recreate() {
+    data_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     if (shown_ && !Shell_NotifyIconA(NIM_ADD, &data_)) {
         Shell_NotifyIconA(NIM_MODIFY, &data_);
     }

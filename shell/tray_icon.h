@@ -5,12 +5,16 @@
 
 #include <shellapi.h>
 
+#include <string>
+
 namespace wrax {
 
 class TrayIcon {
   public:
+    // The icon and tip: shown at once while the icon is there, else on the next Add.
+    void SetLook(HICON icon, const std::string& tip);
     // Adding while the icon is shown fails in the shell and changes nothing.
-    void Add(HWND owner, HICON icon);
+    void Add(HWND owner);
     void Remove();
     // Explorer restarted and forgot the icon: show it again if it was shown.
     void Recreate();

@@ -1,0 +1,341 @@
+// What the window and the notification area show of the last pass: each game's emblem and its
+// tooltip, the warning icon, and the next demo name in the name boxes' tooltips.
+#include <windows.h>
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "control_ids.h"
+#include "resource_ids.h"
+#include "scripts.h"
+#include "wrax_app.h"
+
+namespace wrax::e2e {
+namespace {
+
+// The tooltip a user sees: the visible tooltip window's text, of any program.
+std::string VisibleTip() {
+    std::string text;
+    EnumWindows(
+        [](HWND window, LPARAM param) {
+            if (IsWindowVisible(window) && ClassOf(window) == "tooltips_class32") {
+                *reinterpret_cast<std::string*>(param) = TextOf(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&text));
+    return text;
+}
+
+void MoveMouse(POINT to) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(to.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = MulDiv(to.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+}
+
+// Rests the mouse on the window, as a user who wants its tooltip does; "<no tooltip>" when
+// none showed.
+std::string HoverTip(HWND window) {
+    MoveMouse({0, 0});
+    WaitUntil([] { return VisibleTip().empty(); });
+    RECT rect = {};
+    GetWindowRect(window, &rect);
+    POINT centre = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    std::string tip;
+    bool shown = WaitUntil([&] {
+        // Another small move, in case the first came before the window tracked the mouse.
+        MoveMouse(centre);
+        centre.x ^= 1;
+        tip = VisibleTip();
+        return !tip.empty();
+    });
+    POINT at = {};
+    GetCursorPos(&at);
+    int tips = 0;
+    EnumWindows(
+        [](HWND window, LPARAM param) {
+            if (ClassOf(window) == "tooltips_class32") {
+                ++*reinterpret_cast<int*>(param);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&tips));
+    return shown ? tip
+                 : "<no tooltip> cursor " + std::to_string(at.x) + "," + std::to_string(at.y) +
+                       " want " + std::to_string(centre.x) + "," + std::to_string(centre.y) +
+                       " tips " + std::to_string(tips) + " under " + ClassOf(WindowFromPoint(at));
+}
+
+// Pixels of the screen, as 0x00RRGGBB, row by row from the top.
+std::vector<DWORD> Pixels(HDC source, int x, int y, int width, int height) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC memory = CreateCompatibleDC(source);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, source, x, y, SRCCOPY);
+    GdiFlush();
+    std::vector<DWORD> pixels(static_cast<const DWORD*>(bits),
+                              static_cast<const DWORD*>(bits) + width * height);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(bitmap);
+    for (DWORD& pixel : pixels) {
+        pixel &= 0xFFFFFF;
+    }
+    return pixels;
+}
+
+// The icon resource drawn as the screen would show it: centred in a width x height area of
+// the background colour.
+std::vector<DWORD> Rendered(HMODULE exe, int icon, int size, int width, int height,
+                            COLORREF background) {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    HBRUSH brush = CreateSolidBrush(background);
+    RECT all = {0, 0, width, height};
+    FillRect(memory, &all, brush);
+    DeleteObject(brush);
+    HICON image = static_cast<HICON>(
+        LoadImageA(exe, MAKEINTRESOURCEA(icon), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    DrawIconEx(memory, (width - size) / 2, (height - size) / 2, image, size, size, 0, nullptr,
+               DI_NORMAL);
+    DestroyIcon(image);
+    std::vector<DWORD> pixels = Pixels(memory, 0, 0, width, height);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+long Difference(const std::vector<DWORD>& a, const std::vector<DWORD>& b) {
+    long sum = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        for (int shift : {0, 8, 16}) {
+            sum += std::abs(static_cast<int>((a[i] >> shift) & 0xFF) -
+                            static_cast<int>((b[i] >> shift) & 0xFF));
+        }
+    }
+    return sum;
+}
+
+class Status : public WraxApp {
+  protected:
+    void TearDown() override {
+        if (exe_ != nullptr) {
+            FreeLibrary(exe_);
+        }
+        WraxApp::TearDown();
+    }
+
+    // Which of the candidate icons, drawn at `size` pixels, the window shows on the screen.
+    int ShownIcon(HWND window, int size, const std::vector<int>& candidates) {
+        if (exe_ == nullptr) {
+            exe_ = LoadLibraryExA(Path("wrax.exe").c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        }
+        RECT rect = {};
+        GetWindowRect(window, &rect);
+        int width = rect.right - rect.left;
+        int height = rect.bottom - rect.top;
+        HDC screen = GetDC(nullptr);
+        COLORREF background = GetPixel(screen, rect.left, rect.top);
+        std::vector<DWORD> shown = Pixels(screen, rect.left, rect.top, width, height);
+        ReleaseDC(nullptr, screen);
+        int best = 0;
+        long bestDifference = 0;
+        for (int icon : candidates) {
+            long difference =
+                Difference(shown, Rendered(exe_, icon, size, width, height, background));
+            if (best == 0 || difference < bestDifference) {
+                best = icon;
+                bestDifference = difference;
+            }
+        }
+        return best;
+    }
+
+    // The emblem of a game, once the window has painted it.
+    int Emblem(int picture, const std::vector<int>& icons) {
+        MoveMouse({0, 0});
+        WaitUntil([] { return VisibleTip().empty(); });
+        UpdateWindow(main_);
+        Settle();
+        return ShownIcon(Control(picture), 32, icons);
+    }
+
+    // The icon window Wine's notification area keeps for the program's icon.
+    HWND TrayIconWindow() const {
+        HWND tray = FindWindowA(nullptr, "Wine System Tray");
+        for (HWND icon : tray != nullptr ? ChildrenOf(tray) : std::vector<HWND>{}) {
+            if (IsWindowVisible(icon)) {
+                return icon;
+            }
+        }
+        return nullptr;
+    }
+
+    std::string TrayTip() const {
+        HWND icon = TrayIconWindow();
+        return icon != nullptr ? HoverTip(icon) : "<no icon>";
+    }
+
+    int TrayIconShown() {
+        HWND icon = TrayIconWindow();
+        if (icon == nullptr) {
+            return 0;
+        }
+        MoveMouse({0, 0});
+        WaitUntil([] { return VisibleTip().empty(); });
+        return ShownIcon(icon, GetSystemMetrics(SM_CXSMICON), {IDI_WRAX, IDI_WRAX_WARNING});
+    }
+
+    HMODULE exe_ = nullptr;
+};
+
+struct EmblemSet {
+    int picture;
+    int colour, greyed, warning;
+};
+
+const EmblemSet kQuake2 = {imgQuake2, IDI_QUAKE2, IDI_QUAKE2_MISSING, IDI_QUAKE2_FAILED};
+const EmblemSet kQuake3 = {imgQuake3, IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED};
+
+std::string ErrorText(DWORD error) {
+    char text[512] = {};
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                   text, sizeof text, nullptr);
+    std::string trimmed = text;
+    while (!trimmed.empty() && (trimmed.back() == '\n' || trimmed.back() == '\r')) {
+        trimmed.pop_back();
+    }
+    return trimmed;
+}
+
+std::string Lines(const std::string& text) {
+    std::string lines = text;
+    for (size_t at = lines.find("\r\n"); at != std::string::npos; at = lines.find("\r\n", at)) {
+        lines.replace(at, 2, " | ");
+    }
+    return lines;
+}
+
+struct FolderCase {
+    const char* what;
+    const char* deleted;   // a file of the fixture removed before the start, or nullptr
+    const char* q3Folder;  // the Quake 3 folder the settings name, relative
+    EmblemSet emblems;
+    int expected;
+    // Parts of the tooltip; "@" stands for the test's folder.
+    std::vector<std::string> tipParts;
+};
+
+const FolderCase kFolderCases[] = {
+    {"Installed",
+     nullptr,
+     "q3\\",
+     kQuake2,
+     IDI_QUAKE2,
+     {"Quake 2: scripts written to @q2\\baseq2"}},
+    {"NoGameProgram",
+     "q2\\quake2.exe",
+     "q3\\",
+     kQuake2,
+     IDI_QUAKE2_MISSING,
+     {"Quake 2: no game program in @q2"}},
+    {"BaseFolderPicked",
+     nullptr,
+     "q3\\baseq3\\",
+     kQuake3,
+     IDI_QUAKE3_MISSING,
+     {"Quake 3: no game program in @q3\\baseq3", "\r\n", "pick the folder above it, @q3"}},
+};
+
+void PrintTo(const FolderCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class Emblems : public Status, public ::testing::WithParamInterface<FolderCase> {};
+
+TEST_P(Emblems, ShowTheGameStateInPictureAndWords) {
+    const FolderCase& c = GetParam();
+    if (c.deleted != nullptr) {
+        ASSERT_TRUE(DeleteFileA(Path(c.deleted).c_str()));
+    }
+    Write("wrax.ini", "Q2Folder=" + Path("q2\\") + "\r\nQ3Folder=" + Path(c.q3Folder) + "\r\n");
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Emblem(c.emblems.picture, {c.emblems.colour, c.emblems.greyed, c.emblems.warning}),
+              c.expected);
+    std::string tip = HoverTip(Control(c.emblems.picture));
+    for (std::string part : c.tipParts) {
+        if (part.find('@') != std::string::npos) {
+            part.replace(part.find('@'), 1, Path(""));
+        }
+        EXPECT_NE(tip.find(part), std::string::npos) << Lines(tip) << "\nlacks: " << Lines(part);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, Emblems, ::testing::ValuesIn(kFolderCases),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A script Windows refuses to replace: the emblem and the notification-area icon warn, the
+// tooltip says why, and the next good pass clears both.
+TEST_F(Status, AFailedWriteWarnsUntilTheNextGoodPass) {
+    const std::string script = std::string("q3\\baseq3\\") + kStartScriptName;
+    Write(script, kSpoilt);
+    ASSERT_TRUE(SetFileAttributesA(Path(script).c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}),
+              IDI_QUAKE3_FAILED);
+    EXPECT_EQ(Emblem(imgQuake2, {IDI_QUAKE2, IDI_QUAKE2_MISSING, IDI_QUAKE2_FAILED}), IDI_QUAKE2);
+    std::string tip = HoverTip(Control(imgQuake3));
+    for (const std::string& part :
+         {"Quake 3: cannot write " + Path(script) + ": " + ErrorText(ERROR_ACCESS_DENIED),
+          std::string("\r\nWindows refused the write: ")}) {
+        EXPECT_NE(tip.find(part), std::string::npos) << Lines(tip) << "\nlacks: " << part;
+    }
+    EXPECT_EQ(TrayTip(), "Wrax: cannot write Quake 3 scripts");
+    EXPECT_EQ(TrayIconShown(), IDI_WRAX_WARNING);
+
+    ASSERT_TRUE(SetFileAttributesA(Path(script).c_str(), FILE_ATTRIBUTE_NORMAL));
+    Click(cmdReady);
+    ASSERT_TRUE(WaitUntil([&] { return !MainVisible(); }));
+    EXPECT_TRUE(WaitUntil([&] { return Read(script) != kSpoilt; }));
+    EXPECT_EQ(TrayTip(), "Wrax");
+    EXPECT_EQ(TrayIconShown(), IDI_WRAX);
+    IconEvent(WM_LBUTTONUP);
+    ASSERT_TRUE(WaitUntil([&] { return MainVisible(); }));
+    EXPECT_EQ(Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}), IDI_QUAKE3);
+    EXPECT_NE(HoverTip(Control(imgQuake3)).find("Quake 3: scripts written to "), std::string::npos);
+}
+
+// The format box's tooltip shows what the letters make as they are typed.
+TEST_F(Status, TheNameBoxesPreviewTheNextDemoName) {
+    ASSERT_TRUE(Start());
+    SYSTEMTIME before = LocalNow();
+    Type(txtFormat, "match yyyy");
+    std::string tip = HoverTip(Control(txtFormat));
+    auto expected = [](const SYSTEMTIME& time) {
+        return "Specifies how demo filenames are composed.\r\nNext demo name: " +
+               std::to_string(time.wMonth) + "atc" + std::to_string(time.wHour) + " " +
+               std::to_string(time.wYear);
+    };
+    SYSTEMTIME after = LocalNow();
+    EXPECT_TRUE(tip == expected(before) || tip == expected(after)) << Lines(tip);
+    EXPECT_NE(HoverTip(Control(txtPrefix)).find("\r\nNext demo name: "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace wrax::e2e

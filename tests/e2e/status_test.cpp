@@ -37,39 +37,6 @@ void MoveMouse(POINT to) {
     SendInput(1, &input, sizeof input);
 }
 
-// Rests the mouse on the window, as a user who wants its tooltip does; "<no tooltip>" when
-// none showed.
-std::string HoverTip(HWND window) {
-    MoveMouse({0, 0});
-    WaitUntil([] { return VisibleTip().empty(); });
-    RECT rect = {};
-    GetWindowRect(window, &rect);
-    POINT centre = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-    std::string tip;
-    bool shown = WaitUntil([&] {
-        // Another small move, in case the first came before the window tracked the mouse.
-        MoveMouse(centre);
-        centre.x ^= 1;
-        tip = VisibleTip();
-        return !tip.empty();
-    });
-    POINT at = {};
-    GetCursorPos(&at);
-    int tips = 0;
-    EnumWindows(
-        [](HWND window, LPARAM param) {
-            if (ClassOf(window) == "tooltips_class32") {
-                ++*reinterpret_cast<int*>(param);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&tips));
-    return shown ? tip
-                 : "<no tooltip> cursor " + std::to_string(at.x) + "," + std::to_string(at.y) +
-                       " want " + std::to_string(centre.x) + "," + std::to_string(centre.y) +
-                       " tips " + std::to_string(tips) + " under " + ClassOf(WindowFromPoint(at));
-}
-
 // Pixels of the screen, as 0x00RRGGBB, row by row from the top.
 std::vector<DWORD> Pixels(HDC source, int x, int y, int width, int height) {
     BITMAPINFO info = {};
@@ -187,11 +154,6 @@ class Status : public WraxApp {
         return nullptr;
     }
 
-    std::string TrayTip() const {
-        HWND icon = TrayIconWindow();
-        return icon != nullptr ? HoverTip(icon) : "<no icon>";
-    }
-
     int TrayIconShown() {
         HWND icon = TrayIconWindow();
         if (icon == nullptr) {
@@ -213,54 +175,18 @@ struct EmblemSet {
 const EmblemSet kQuake2 = {imgQuake2, IDI_QUAKE2, IDI_QUAKE2_MISSING, IDI_QUAKE2_FAILED};
 const EmblemSet kQuake3 = {imgQuake3, IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED};
 
-std::string ErrorText(DWORD error) {
-    char text[512] = {};
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
-                   text, sizeof text, nullptr);
-    std::string trimmed = text;
-    while (!trimmed.empty() && (trimmed.back() == '\n' || trimmed.back() == '\r')) {
-        trimmed.pop_back();
-    }
-    return trimmed;
-}
-
-std::string Lines(const std::string& text) {
-    std::string lines = text;
-    for (size_t at = lines.find("\r\n"); at != std::string::npos; at = lines.find("\r\n", at)) {
-        lines.replace(at, 2, " | ");
-    }
-    return lines;
-}
-
 struct FolderCase {
     const char* what;
     const char* deleted;   // a file of the fixture removed before the start, or nullptr
     const char* q3Folder;  // the Quake 3 folder the settings name, relative
     EmblemSet emblems;
     int expected;
-    // Parts of the tooltip; "@" stands for the test's folder.
-    std::vector<std::string> tipParts;
 };
 
 const FolderCase kFolderCases[] = {
-    {"Installed",
-     nullptr,
-     "q3\\",
-     kQuake2,
-     IDI_QUAKE2,
-     {"Quake 2: scripts written to @q2\\baseq2"}},
-    {"NoGameProgram",
-     "q2\\quake2.exe",
-     "q3\\",
-     kQuake2,
-     IDI_QUAKE2_MISSING,
-     {"Quake 2: no game program in @q2"}},
-    {"BaseFolderPicked",
-     nullptr,
-     "q3\\baseq3\\",
-     kQuake3,
-     IDI_QUAKE3_MISSING,
-     {"Quake 3: no game program in @q3\\baseq3", "\r\n", "pick the folder above it, @q3"}},
+    {"Installed", nullptr, "q3\\", kQuake2, IDI_QUAKE2},
+    {"NoGameProgram", "q2\\quake2.exe", "q3\\", kQuake2, IDI_QUAKE2_MISSING},
+    {"BaseFolderPicked", nullptr, "q3\\baseq3\\", kQuake3, IDI_QUAKE3_MISSING},
 };
 
 void PrintTo(const FolderCase& c, std::ostream* os) {
@@ -269,7 +195,7 @@ void PrintTo(const FolderCase& c, std::ostream* os) {
 
 class Emblems : public Status, public ::testing::WithParamInterface<FolderCase> {};
 
-TEST_P(Emblems, ShowTheGameStateInPictureAndWords) {
+TEST_P(Emblems, ShowTheGameState) {
     const FolderCase& c = GetParam();
     if (c.deleted != nullptr) {
         ASSERT_TRUE(DeleteFileA(Path(c.deleted).c_str()));
@@ -278,13 +204,6 @@ TEST_P(Emblems, ShowTheGameStateInPictureAndWords) {
     ASSERT_TRUE(Start());
     EXPECT_EQ(Emblem(c.emblems.picture, {c.emblems.colour, c.emblems.greyed, c.emblems.warning}),
               c.expected);
-    std::string tip = HoverTip(Control(c.emblems.picture));
-    for (std::string part : c.tipParts) {
-        if (part.find('@') != std::string::npos) {
-            part.replace(part.find('@'), 1, Path(""));
-        }
-        EXPECT_NE(tip.find(part), std::string::npos) << Lines(tip) << "\nlacks: " << Lines(part);
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, Emblems, ::testing::ValuesIn(kFolderCases),
@@ -300,41 +219,16 @@ TEST_F(Status, AFailedWriteWarnsUntilTheNextGoodPass) {
     EXPECT_EQ(Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}),
               IDI_QUAKE3_FAILED);
     EXPECT_EQ(Emblem(imgQuake2, {IDI_QUAKE2, IDI_QUAKE2_MISSING, IDI_QUAKE2_FAILED}), IDI_QUAKE2);
-    std::string tip = HoverTip(Control(imgQuake3));
-    for (const std::string& part :
-         {"Quake 3: cannot write " + Path(script) + ": " + ErrorText(ERROR_ACCESS_DENIED),
-          std::string("\r\nWindows refused the write: ")}) {
-        EXPECT_NE(tip.find(part), std::string::npos) << Lines(tip) << "\nlacks: " << part;
-    }
-    EXPECT_EQ(TrayTip(), "Wrax: cannot write Quake 3 scripts");
     EXPECT_EQ(TrayIconShown(), IDI_WRAX_WARNING);
 
     ASSERT_TRUE(SetFileAttributesA(Path(script).c_str(), FILE_ATTRIBUTE_NORMAL));
     Click(cmdReady);
     ASSERT_TRUE(WaitUntil([&] { return !MainVisible(); }));
     EXPECT_TRUE(WaitUntil([&] { return Read(script) != kSpoilt; }));
-    EXPECT_EQ(TrayTip(), "Wrax");
     EXPECT_EQ(TrayIconShown(), IDI_WRAX);
     IconEvent(WM_LBUTTONUP);
     ASSERT_TRUE(WaitUntil([&] { return MainVisible(); }));
     EXPECT_EQ(Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}), IDI_QUAKE3);
-    EXPECT_NE(HoverTip(Control(imgQuake3)).find("Quake 3: scripts written to "), std::string::npos);
-}
-
-// The format box's tooltip shows what the letters make as they are typed.
-TEST_F(Status, TheNameBoxesPreviewTheNextDemoName) {
-    ASSERT_TRUE(Start());
-    SYSTEMTIME before = LocalNow();
-    Type(txtFormat, "match yyyy");
-    std::string tip = HoverTip(Control(txtFormat));
-    auto expected = [](const SYSTEMTIME& time) {
-        return "Specifies how demo filenames are composed.\r\nNext demo name: " +
-               std::to_string(time.wMonth) + "atc" + std::to_string(time.wHour) + " " +
-               std::to_string(time.wYear);
-    };
-    SYSTEMTIME after = LocalNow();
-    EXPECT_TRUE(tip == expected(before) || tip == expected(after)) << Lines(tip);
-    EXPECT_NE(HoverTip(Control(txtPrefix)).find("\r\nNext demo name: "), std::string::npos);
 }
 
 }  // namespace

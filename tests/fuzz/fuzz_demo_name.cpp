@@ -54,15 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     wrax::FormatDemoTime(moment, pattern);
     std::string name = wrax::MakeDemoName(prefix, pattern, moment);
 
-    if (name.empty() || name.size() < prefix.size()) {
+    if (name.empty() || name.size() > wrax::kMaxDemoNameBytes) {
         __builtin_trap();
     }
+    // Below the limit nothing was cut, so the name starts with the whole prefix.
+    bool whole = name.size() < wrax::kMaxDemoNameBytes;
     for (size_t i = 0; i < name.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(name[i]);
         if (IsForbidden(c)) {
             __builtin_trap();
         }
-        if (i < prefix.size()) {
+        if (whole && i < prefix.size()) {
             unsigned char original = static_cast<unsigned char>(prefix[i]);
             if (c != (IsForbidden(original) ? '_' : original)) {
                 __builtin_trap();

@@ -5,7 +5,25 @@
 
 #include "main_window.h"
 
+namespace {
+
+// Started from a Downloads folder, the program must never load a DLL planted beside it: every
+// DLL loaded by name from now on comes from System32. Looked up at run time, as Windows before
+// 8 (without the update that adds it) lacks it.
+void LoadDllsFromSystemOnly() {
+    using SetDirectories = BOOL(WINAPI*)(DWORD);
+    FARPROC proc = GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories");
+    if (proc != nullptr) {
+        reinterpret_cast<SetDirectories>(reinterpret_cast<void (*)()>(proc))(
+            LOAD_LIBRARY_SEARCH_SYSTEM32);
+    }
+}
+
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    LoadDllsFromSystemOnly();
+
     // Game folders are tested every ten seconds; one on a drive without a medium must never
     // bring up a system error box.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);

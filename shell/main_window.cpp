@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <array>
+#include <cstdlib>
 
 #include "about_box.h"
 #include "control_ids.h"
@@ -11,6 +12,7 @@
 #include "platform.h"
 #include "resource_ids.h"
 #include "window_class.h"
+#include "window_classes.h"
 
 namespace wrax {
 
@@ -20,9 +22,13 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 constexpr SIZE kClientTwips = {7005, 2640};
 
+constexpr UINT_PTR kRefreshTimerId = 1;
+constexpr UINT kRefreshIntervalMs = 10000;
+
 constexpr DWORD kLabel = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY;
 constexpr DWORD kEdit = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD kButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD kDefaultButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
 constexpr DWORD kFrame = WS_CHILD | WS_VISIBLE | BS_GROUPBOX;
 constexpr DWORD kPicture = WS_CHILD | WS_VISIBLE | SS_ICON | SS_REALSIZECONTROL;
 constexpr DWORD kMultiLineLabel = WS_CHILD | WS_VISIBLE | SS_LEFT;
@@ -35,7 +41,7 @@ struct ControlSpec {
     ControlId container;  // 0: the window itself
     RECT twips;           // left, top, width, height within the container
     bool bold;
-    const char* text;
+    const char* text;  // nullptr: the controller fills it at startup
     const char* tooltip;
 };
 
@@ -43,51 +49,44 @@ constexpr ControlId kWindow = ControlId(0);
 
 // In tab order: controls are created in this order, which is the order Tab moves in.
 // clang-format off
-const std::array<ControlSpec, 16> kControls = {{
+constexpr std::array<ControlSpec, 16> kControls = {{
     // id          class     style                  exStyle           container  twips                     bold   text              tooltip
     {Frame1,          "BUTTON", kFrame,                0,                kWindow, {120, 120, 2925, 2415},  true,  "Setup",          nullptr},
     {Label1,          "STATIC", kLabel,                0,                Frame1,  {120, 390, 615, 255},    false, "Prefix:",        "This text is inserted before the format setting for filenames."},
-    {txtPrefix,       "EDIT",   kEdit,                 WS_EX_CLIENTEDGE, Frame1,  {735, 360, 2055, 285},   false, "",               "This text is inserted before the format setting for filenames."},
+    {txtPrefix,       "EDIT",   kEdit,                 WS_EX_CLIENTEDGE, Frame1,  {735, 360, 2055, 285},   false, nullptr,          "This text is inserted before the format setting for filenames."},
     {Label2,          "STATIC", kLabel,                0,                Frame1,  {120, 735, 615, 255},    false, "Format:",        "Specifies how demo filenames are composed."},
-    {txtFormat,       "EDIT",   kEdit,                 WS_EX_CLIENTEDGE, Frame1,  {735, 705, 1575, 285},   false, "ddmmmyy-hhnnss", "Specifies how demo filenames are composed."},
+    {txtFormat,       "EDIT",   kEdit,                 WS_EX_CLIENTEDGE, Frame1,  {735, 705, 1575, 285},   false, nullptr,          "Specifies how demo filenames are composed."},
     {cmdFormat,       "BUTTON", kButton,               0,                Frame1,  {2415, 705, 375, 285},   false, "?",              "Click here for help on changing the demo filename format."},
     {imgQuake2,       "STATIC", kPicture,              0,                Frame1,  {120, 1200, 480, 480},   false, nullptr,          nullptr},
-    {txtQuake2,       "EDIT",   kEdit | ES_READONLY,   WS_EX_CLIENTEDGE, Frame1,  {735, 1305, 1575, 285},  false, "C:\\Quake2",      "Shows the folder where Wrax thinks Quake 2 is installed."},
+    {txtQuake2,       "EDIT",   kEdit | ES_READONLY,   WS_EX_CLIENTEDGE, Frame1,  {735, 1305, 1575, 285},  false, nullptr,          "Shows the folder where Wrax thinks Quake 2 is installed."},
     {cmdQuake2,       "BUTTON", kButton,               0,                Frame1,  {2415, 1305, 375, 285},  false, "...",            "Lets you specify your Quake 2 folder."},
     {imgQuake3,       "STATIC", kPicture,              0,                Frame1,  {120, 1800, 480, 480},   false, nullptr,          nullptr},
-    {txtQuake3,       "EDIT",   kEdit | ES_READONLY,   WS_EX_CLIENTEDGE, Frame1,  {735, 1905, 1575, 285},  false, "C:\\Quake3",      "Shows the folder where Wrax thinks Quake 3 is installed."},
+    {txtQuake3,       "EDIT",   kEdit | ES_READONLY,   WS_EX_CLIENTEDGE, Frame1,  {735, 1905, 1575, 285},  false, nullptr,          "Shows the folder where Wrax thinks Quake 3 is installed."},
     {cmdQuake3,       "BUTTON", kButton,               0,                Frame1,  {2415, 1905, 375, 285},  false, "...",            "Lets you specify your Quake 3 folder."},
     {Frame2,          "BUTTON", kFrame,                0,                kWindow, {3165, 120, 3735, 2415}, true,  "Info",           nullptr},
-    {labInstructions, "STATIC", kMultiLineLabel,       0,                Frame2,  {120, 315, 3585, 1455},  false, "",               nullptr},
-    {cmdReady,        "BUTTON", kButton,               0,                Frame2,  {120, 1920, 2295, 375},  true,  "Ready To Play!", "Tells Wrax that you're ready to start a game."},
+    {labInstructions, "STATIC", kMultiLineLabel,       0,                Frame2,  {120, 315, 3585, 1455},  false, nullptr,          nullptr},
+    {cmdReady,        "BUTTON", kDefaultButton,        0,                Frame2,  {120, 1920, 2295, 375},  true,  "Ready To Play!", "Tells Wrax that you're ready to start a game."},
     {cmdAbout,        "BUTTON", kButton,               0,                Frame2,  {2520, 1920, 1095, 375}, false, "About Wrax",     "Shows author and copyright info about Wrax."},
 }};
 // clang-format on
 
-// Which controls belong to which game.
-struct GameControls {
-    const GameInfo& game;
-    ControlId folderBox;
-    ControlId picture;
-    int icon;
-};
+// Reached only for an id missing from the table. Every lookup below is a constant expression,
+// where calling this stops the build.
+[[noreturn]] void NoSuchControl() {
+    std::abort();
+}
 
-const std::array<GameControls, 2> kGameControls = {{
-    {Quake2(), txtQuake2, imgQuake2, IDI_QUAKE2},
-    {Quake3(), txtQuake3, imgQuake3, IDI_QUAKE3},
-}};
-
-const ControlSpec& RowOf(ControlId id) {
+constexpr const ControlSpec& RowOf(ControlId id) {
     for (const ControlSpec& row : kControls) {
         if (row.id == id) {
             return row;
         }
     }
-    return kControls.front();
+    NoSuchControl();
 }
 
 // The control's rectangle in the window's client area, in twips.
-RECT WindowTwips(const ControlSpec& row) {
+constexpr RECT WindowTwips(const ControlSpec& row) {
     POINT origin = {0, 0};
     if (row.container != kWindow) {
         const RECT& container = RowOf(row.container).twips;
@@ -97,12 +96,45 @@ RECT WindowTwips(const ControlSpec& row) {
                 row.twips.bottom};
 }
 
+// Every control's rectangle, in table order, worked out while compiling.
+constexpr std::array<RECT, kControls.size()> AllWindowTwips() {
+    std::array<RECT, kControls.size()> rects = {};
+    for (size_t i = 0; i < kControls.size(); ++i) {
+        rects[i] = WindowTwips(kControls[i]);
+    }
+    return rects;
+}
+
+constexpr std::array<RECT, kControls.size()> kWindowTwips = AllWindowTwips();
+
+// A row looked up while compiling.
+template <ControlId id>
+constexpr const ControlSpec& kRowOf = RowOf(id);
+
+// Which controls belong to which game.
+struct GameControls {
+    const GameInfo& game;
+    ControlId folderBox;
+    const char* folderTooltip;  // its first line
+    ControlId picture;
+    int icon;
+};
+
+const std::array<GameControls, 2> kGameControls = {{
+    {Quake2(), txtQuake2, kRowOf<txtQuake2>.tooltip, imgQuake2, IDI_QUAKE2},
+    {Quake3(), txtQuake3, kRowOf<txtQuake3>.tooltip, imgQuake3, IDI_QUAKE3},
+}};
+
+constexpr int kPictureTwips = kRowOf<imgQuake2>.twips.right;
+static_assert(kRowOf<imgQuake3>.twips.right == kPictureTwips, "both games' pictures are one size");
+
 }  // namespace
 
 MainWindow::MainWindow(HINSTANCE instance) : instance_(instance), help_(instance) {}
 
 MainWindow::~MainWindow() {
-    DestroyIcon(icon_);
+    DestroyIcon(bigIcon_);
+    DestroyIcon(smallIcon_);
     DeleteObject(font_);
     DeleteObject(boldFont_);
 }
@@ -113,11 +145,6 @@ bool MainWindow::Register(HINSTANCE instance) {
 }
 
 bool MainWindow::Create() {
-    // The notification area shows small icons: load that size rather than let the shell shrink
-    // the large one.
-    icon_ = static_cast<HICON>(LoadImageA(instance_, MAKEINTRESOURCEA(IDI_WRAX), IMAGE_ICON,
-                                          GetSystemMetrics(SM_CXSMICON),
-                                          GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
     taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
     window_ = CreateWindowExA(kExStyle, kMainWindowClass, kMainWindowCaption, kStyle, 0, 0, 0, 0,
                               nullptr, nullptr, instance_, this);
@@ -125,7 +152,9 @@ bool MainWindow::Create() {
         return false;
     }
     CreateControls();
-    LayoutForDpi(WindowDpi(window_));
+    UINT dpi = WindowDpi(window_);
+    ApplyDpi(dpi);
+    FitClientArea(dpi);
     if (SetTimer(window_, kRefreshTimerId, kRefreshIntervalMs, nullptr) == 0) {
         return false;
     }
@@ -141,41 +170,56 @@ void MainWindow::CreateControls() {
             row.exStyle, row.className, row.text, row.style, 0, 0, 0, 0, window_,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance_, nullptr);
         if (control != nullptr && row.tooltip != nullptr && tooltip_ != nullptr) {
-            TOOLINFOA tool = {};
-            tool.cbSize = sizeof tool;
+            TOOLINFOA tool = ToolFor(control);
             tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-            tool.hwnd = window_;
-            tool.uId = reinterpret_cast<UINT_PTR>(control);
             tool.lpszText = const_cast<char*>(row.tooltip);
             SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
         }
     }
 }
 
-// Sizes the window and places every control for the given DPI, from the twips of the table.
-void MainWindow::LayoutForDpi(UINT dpi) {
+TOOLINFOA MainWindow::ToolFor(HWND control) const {
+    TOOLINFOA tool = {};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    return tool;
+}
+
+void MainWindow::SetTooltip(ControlId id, const std::string& text) {
+    TOOLINFOA tool = ToolFor(GetDlgItem(window_, id));
+    tool.lpszText = const_cast<char*>(text.c_str());
+    SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+// Fonts, places, pictures and icons for the given DPI, from the twips of the table.
+void MainWindow::ApplyDpi(UINT dpi) {
     HFONT oldFont = font_;
     HFONT oldBold = boldFont_;
     font_ = CreateUiFont(dpi, false);
     boldFont_ = CreateUiFont(dpi, true);
-
-    SIZE outer = OuterSizeForClient(TwipsToPixels(kClientTwips.cx, dpi),
-                                    TwipsToPixels(kClientTwips.cy, dpi), kStyle, kExStyle, dpi);
-    SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-
-    for (const ControlSpec& row : kControls) {
+    for (size_t i = 0; i < kControls.size(); ++i) {
+        const ControlSpec& row = kControls[i];
+        const RECT& twips = kWindowTwips[i];
         HWND control = GetDlgItem(window_, row.id);
-        RECT twips = WindowTwips(row);
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(row.bold ? boldFont_ : font_),
                      FALSE);
         MoveWindow(control, TwipsToPixels(twips.left, dpi), TwipsToPixels(twips.top, dpi),
                    TwipsToPixels(twips.right, dpi), TwipsToPixels(twips.bottom, dpi), TRUE);
     }
+    DeleteObject(oldFont);
+    DeleteObject(oldBold);
+    // Lines of the folder tooltips stay within the window's width.
+    SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, TwipsToPixels(kClientTwips.cx, dpi));
+    ShowFolderEnds();
+    LoadPictures(dpi);
+    LoadWindowIcons(dpi);
+}
+
+void MainWindow::LoadPictures(UINT dpi) {
+    int size = TwipsToPixels(kPictureTwips, dpi);
     for (const GameControls& controls : kGameControls) {
-        int size = TwipsToPixels(RowOf(controls.picture).twips.right, dpi);
-        HANDLE picture = LoadImageA(instance_, MAKEINTRESOURCEA(controls.icon), IMAGE_ICON, size,
-                                    size, LR_DEFAULTCOLOR);
+        HICON picture = LoadIconOfSize(instance_, controls.icon, size);
         HANDLE old = reinterpret_cast<HANDLE>(
             SendDlgItemMessageA(window_, controls.picture, STM_SETIMAGE, IMAGE_ICON,
                                 reinterpret_cast<LPARAM>(picture)));
@@ -183,8 +227,48 @@ void MainWindow::LayoutForDpi(UINT dpi) {
             DestroyIcon(static_cast<HICON>(old));
         }
     }
-    DeleteObject(oldFont);
-    DeleteObject(oldBold);
+}
+
+// The title bar's, the task switcher's and the notification area's icons, each in the size
+// drawn for this DPI.
+void MainWindow::LoadWindowIcons(UINT dpi) {
+    HICON oldBig = bigIcon_;
+    HICON oldSmall = smallIcon_;
+    bigIcon_ = LoadIconOfSize(instance_, IDI_WRAX, SystemMetricForDpi(SM_CXICON, dpi));
+    smallIcon_ = LoadIconOfSize(instance_, IDI_WRAX, SystemMetricForDpi(SM_CXSMICON, dpi));
+    SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+    SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    tray_.ChangeIcon(smallIcon_);
+    DestroyIcon(oldBig);
+    DestroyIcon(oldSmall);
+}
+
+// Sizes the window so that its client area is exactly the layout's at this DPI.
+void MainWindow::FitClientArea(UINT dpi) {
+    const SIZE client = {TwipsToPixels(kClientTwips.cx, dpi), TwipsToPixels(kClientTwips.cy, dpi)};
+    SIZE outer = OuterSizeForClient(client.cx, client.cy, kStyle, kExStyle, dpi);
+    SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The frame drawn may differ from the one computed: a window manager's, or one still at the
+    // old DPI while the DPI change is under way. Correct by what is measured.
+    RECT actual = {};
+    if (GetClientRect(window_, &actual) &&
+        (actual.right != client.cx || actual.bottom != client.cy)) {
+        SetWindowPos(window_, nullptr, 0, 0, outer.cx + client.cx - actual.right,
+                     outer.cy + client.cy - actual.bottom,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+// Scrolls each folder box to the end of its text: of a long folder, the last folders are the
+// part that tells which it is.
+void MainWindow::ShowFolderEnds() {
+    for (const GameControls& controls : kGameControls) {
+        HWND box = GetDlgItem(window_, controls.folderBox);
+        LPARAM end = GetWindowTextLengthA(box);
+        SendMessageA(box, EM_SETSEL, static_cast<WPARAM>(end), end);
+        SendMessageA(box, EM_SCROLLCARET, 0, 0);
+    }
 }
 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -203,7 +287,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 controller_.tmrMakeConfig_Timer();
             }
             return 0;
-        case kTrayCallbackMessage:
+        case DM_GETDEFID:
+            return MAKELRESULT(DefaultButton(), DC_HASDEFID);
+        case TrayIcon::kCallbackMessage:
             controller_.Icon_Notify(static_cast<unsigned>(LOWORD(lParam)));
             return 0;
         case WM_DPICHANGED:
@@ -262,18 +348,33 @@ void MainWindow::Form_Command(int id) {
             ShowAbout(window_);
             break;
         case cmdQuake2:
+            browsedBox_ = txtQuake2;
             controller_.cmdQuake2_Click();
             break;
         case cmdQuake3:
+            browsedBox_ = txtQuake3;
             controller_.cmdQuake3_Click();
             break;
     }
 }
 
+// The suggested rectangle scales the whole window linearly, but the title bar does not scale so:
+// take only its place, and size the window from the client area.
 void MainWindow::Form_DpiChanged(UINT dpi, const RECT& suggested) {
-    LayoutForDpi(dpi);
-    SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ApplyDpi(dpi);
+    FitClientArea(dpi);
+}
+
+// What Enter presses, as in a dialog: a focused push button, otherwise "Ready To Play!".
+int MainWindow::DefaultButton() const {
+    HWND focus = GetFocus();
+    if (IsChild(window_, focus) &&
+        (SendMessageA(focus, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON) != 0) {
+        return GetDlgCtrlID(focus);
+    }
+    return cmdReady;
 }
 
 void MainWindow::Form_Destroy() {
@@ -329,8 +430,10 @@ void MainWindow::SetFolderBox(const GameInfo& game, const std::string& text) {
     for (const GameControls& controls : kGameControls) {
         if (&controls.game == &game) {
             SetControlText(controls.folderBox, text);
+            SetTooltip(controls.folderBox, std::string(controls.folderTooltip) + "\r\n" + text);
         }
     }
+    ShowFolderEnds();
 }
 
 void MainWindow::FocusReady() {
@@ -377,7 +480,7 @@ void MainWindow::CloseHelp() {
 }
 
 void MainWindow::AddIcon() {
-    tray_.Add(window_, icon_);
+    tray_.Add(window_, smallIcon_);
 }
 
 void MainWindow::RemoveIcon() {
@@ -385,7 +488,7 @@ void MainWindow::RemoveIcon() {
 }
 
 std::optional<std::string> MainWindow::BrowseForFolder(const std::string& title) {
-    return wrax::BrowseForFolder(window_, title);
+    return wrax::BrowseForFolder(window_, title, ControlText(browsedBox_));
 }
 
 void MainWindow::StopTimer() {

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
+#include "control_ids.h"
 #include "controller.h"
 #include "help_window.h"
 #include "shell_ops.h"
@@ -53,7 +56,14 @@ class MainWindow final : public ShellOps {
     void Form_Destroy();
 
     void CreateControls();
-    void LayoutForDpi(UINT dpi);
+    TOOLINFOA ToolFor(HWND control) const;
+    void SetTooltip(ControlId id, const std::string& text);
+    void ApplyDpi(UINT dpi);
+    void LoadPictures(UINT dpi);
+    void LoadWindowIcons(UINT dpi);
+    void FitClientArea(UINT dpi);
+    void ShowFolderEnds();
+    int DefaultButton() const;
     std::string ControlText(int id);
     void SetControlText(int id, const std::string& text);
 
@@ -62,13 +72,16 @@ class MainWindow final : public ShellOps {
     HWND tooltip_ = nullptr;
     HFONT font_ = nullptr;
     HFONT boldFont_ = nullptr;
-    HICON icon_ = nullptr;
+    HICON bigIcon_ = nullptr;
+    HICON smallIcon_ = nullptr;
     UINT taskbarCreated_ = 0;
     bool centred_ = false;
     // The next activation gives the focus to "Ready To Play!"; otherwise the control that had
     // the focus gets it back, as in a dialog.
     bool focusReadyOnActivate_ = false;
     HWND savedFocus_ = nullptr;
+    // The folder box of the game whose folder is being browsed for.
+    ControlId browsedBox_ = txtQuake2;
     HelpWindow help_;
     TrayIcon tray_;
     Controller controller_{*this};

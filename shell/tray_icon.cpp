@@ -2,16 +2,14 @@
 
 #include <cstring>
 
-#include "control_ids.h"
-
 namespace wrax {
 
 void TrayIcon::Add(HWND owner, HICON icon) {
     data_.cbSize = NOTIFYICONDATAA_V1_SIZE;
     data_.hWnd = owner;
-    data_.uID = kTrayIconId;
+    data_.uID = kId;
     data_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    data_.uCallbackMessage = kTrayCallbackMessage;
+    data_.uCallbackMessage = kCallbackMessage;
     data_.hIcon = icon;
     // The first form of the record has room for 64 tip characters: the tip, its NUL, spaces.
     std::memset(data_.szTip, ' ', 64);
@@ -27,6 +25,13 @@ void TrayIcon::Remove() {
     data_.cbSize = NOTIFYICONDATAA_V1_SIZE;
     Shell_NotifyIconA(NIM_DELETE, &data_);
     shown_ = false;
+}
+
+void TrayIcon::ChangeIcon(HICON icon) {
+    data_.hIcon = icon;
+    if (shown_) {
+        Shell_NotifyIconA(NIM_MODIFY, &data_);
+    }
 }
 
 void TrayIcon::Recreate() {

@@ -9,11 +9,18 @@ namespace wrax {
 
 class TrayIcon {
   public:
+    // The icon's id, and the private message its events arrive as, with the mouse message that
+    // happened on the icon in lParam.
+    static constexpr UINT kId = 1;
+    static constexpr UINT kCallbackMessage = WM_APP + 1;
+
     // Adding while the icon is shown fails in the shell and changes nothing.
     void Add(HWND owner, HICON icon);
     void Remove();
     // Explorer restarted and forgot the icon: show it again if it was shown.
     void Recreate();
+    // A new picture for the icon, shown at once if the icon is there.
+    void ChangeIcon(HICON icon);
 
   private:
     NOTIFYICONDATAA data_ = {};

@@ -7,6 +7,8 @@
 #include "control_ids.h"
 #include "platform.h"
 #include "scripts.h"
+#include "tray_icon.h"
+#include "window_classes.h"
 
 namespace wrax::e2e {
 
@@ -268,14 +270,14 @@ void WraxApp::Click(int id) const {
 }
 
 void WraxApp::IconEvent(UINT mouseMessage) const {
-    SendTo(main_, kTrayCallbackMessage, kTrayIconId, mouseMessage);
+    SendTo(main_, TrayIcon::kCallbackMessage, TrayIcon::kId, mouseMessage);
 }
 
 bool WraxApp::IconShown() const {
     NOTIFYICONDATAA icon = {};
     icon.cbSize = NOTIFYICONDATAA_V1_SIZE;
     icon.hWnd = main_;
-    icon.uID = kTrayIconId;
+    icon.uID = TrayIcon::kId;
     return Shell_NotifyIconA(NIM_MODIFY, &icon) != FALSE;
 }
 

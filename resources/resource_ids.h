@@ -6,5 +6,10 @@
 #define IDI_HELP   102
 #define IDI_QUAKE2 103 /* icons rather than bitmaps to get transparency */
 #define IDI_QUAKE3 104
+#define IDI_WRAX_WARNING  105 /* notification area: a pass failed */
+#define IDI_QUAKE2_MISSING 106 /* greyed: no game program in the folder */
+#define IDI_QUAKE2_FAILED  107 /* warning sign: a write failed */
+#define IDI_QUAKE3_MISSING 108
+#define IDI_QUAKE3_FAILED  109
 
 #endif

@@ -1,7 +1,6 @@
 #include "demo_name.h"
 
 #include <array>
-#include <cstdio>
 #include <cstring>
 
 #include "ansi_text.h"
@@ -9,17 +8,21 @@
 
 namespace wrax {
 
+std::string ZeroPadded(int value, int width) {
+    bool negative = value < 0;
+    std::string digits = std::to_string(negative ? -static_cast<long long>(value) : value);
+    size_t minDigits = width > int{negative} ? static_cast<size_t>(width - int{negative}) : 0;
+    if (digits.size() < minDigits) {
+        digits.insert(0, minDigits - digits.size(), '0');
+    }
+    return negative ? '-' + digits : digits;
+}
+
 namespace {
 
 const std::array<const char*, 7> kDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const std::array<const char*, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-std::string Number(int value, int minDigits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*d", minDigits, value);
-    return text;
-}
 
 // Wraps into 0 .. count-1, so even a moment out of range cannot index past a table.
 int Wrap(int value, int count) {
@@ -33,20 +36,20 @@ struct Token {
 
 // Longest first, so the first match at a position is the longest one.
 const std::array<Token, 14> kTokens = {{
-    {"yyyy", [](const Moment& m) { return Number(m.year, 1); }},
+    {"yyyy", [](const Moment& m) { return ZeroPadded(m.year, 1); }},
     {"ddd", [](const Moment& m) -> std::string { return kDayNames[DayOfWeek(m)]; }},
     {"mmm", [](const Moment& m) -> std::string { return kMonthNames[Wrap(m.month - 1, 12)]; }},
-    {"dd", [](const Moment& m) { return Number(m.day, 2); }},
-    {"mm", [](const Moment& m) { return Number(m.month, 2); }},
-    {"yy", [](const Moment& m) { return Number(Wrap(m.year, 100), 2); }},
-    {"hh", [](const Moment& m) { return Number(m.hour, 2); }},
-    {"nn", [](const Moment& m) { return Number(m.minute, 2); }},
-    {"ss", [](const Moment& m) { return Number(m.second, 2); }},
-    {"d", [](const Moment& m) { return Number(m.day, 1); }},
-    {"m", [](const Moment& m) { return Number(m.month, 1); }},
-    {"h", [](const Moment& m) { return Number(m.hour, 1); }},
-    {"n", [](const Moment& m) { return Number(m.minute, 1); }},
-    {"s", [](const Moment& m) { return Number(m.second, 1); }},
+    {"dd", [](const Moment& m) { return ZeroPadded(m.day, 2); }},
+    {"mm", [](const Moment& m) { return ZeroPadded(m.month, 2); }},
+    {"yy", [](const Moment& m) { return ZeroPadded(Wrap(m.year, 100), 2); }},
+    {"hh", [](const Moment& m) { return ZeroPadded(m.hour, 2); }},
+    {"nn", [](const Moment& m) { return ZeroPadded(m.minute, 2); }},
+    {"ss", [](const Moment& m) { return ZeroPadded(m.second, 2); }},
+    {"d", [](const Moment& m) { return ZeroPadded(m.day, 1); }},
+    {"m", [](const Moment& m) { return ZeroPadded(m.month, 1); }},
+    {"h", [](const Moment& m) { return ZeroPadded(m.hour, 1); }},
+    {"n", [](const Moment& m) { return ZeroPadded(m.minute, 1); }},
+    {"s", [](const Moment& m) { return ZeroPadded(m.second, 1); }},
 }};
 
 bool IsForbiddenInFileName(unsigned char c) {

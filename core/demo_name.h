@@ -8,6 +8,10 @@
 
 namespace wrax {
 
+// The value in decimal, zero-padded to at least `width` characters as printf's "%0*d" does. The
+// exe carries no printf of its own for this: the C99 one MinGW links in costs some 25 KB.
+std::string ZeroPadded(int value, int width);
+
 // Lays out the moment by the pattern: at each position the longest token that starts there
 // (d dd ddd m mm mmm yy yyyy h hh n nn s ss), anything else copied as literal text.
 std::string FormatDemoTime(const Moment& moment, std::string_view pattern);

@@ -5,6 +5,7 @@ Output is committed, the build never runs this."""
 import math
 import os
 import struct
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SS = 4  # supersampling per axis, enough for smooth edges at 16px
@@ -108,8 +109,17 @@ def hexrgb(s):
     return tuple(int(s[i:i + 2], 16) / 255 for i in (0, 2, 4))
 
 
-GLYPH_W = ["X.....X", "X..X..X", "X..X..X", "X.X.X.X", ".X...X."]
-GLYPH_Q = [
+# Chunky glyphs, drawn with whole pixels at an integer scale so they stay crisp.
+GLYPH_W16 = [  # below 32 px: two-pixel strokes so the letter reads on any taskbar
+    "XX.....XX",
+    "XX.....XX",
+    "XX..X..XX",
+    "XX.XXX.XX",
+    "XXXX.XXXX",
+    "XXX...XXX",
+    "XX.....XX",
+]
+GLYPH_QMARK = [
     ".XXXX.",
     "XX..XX",
     "....XX",
@@ -119,6 +129,16 @@ GLYPH_Q = [
     "......",
     "..XX..",
     "..XX..",
+]
+GLYPH_Q = [  # the tail hangs below the line, as in a Q of a headline
+    ".XXXX.",
+    "XX..XX",
+    "XX..XX",
+    "XX..XX",
+    "XX.XXX",
+    "XX..XX",
+    ".XXXXX",
+    "....XX",
 ]
 GLYPH_2 = [
     ".XXXX.",
@@ -138,6 +158,18 @@ GLYPH_3 = [
     "....XX",
     "XXXXX.",
 ]
+GLYPH_BANG = ["X", "X", "X", ".", "X"]
+
+
+def draw_text(c, glyphs, cx, cy, scale, color, gap=1):
+    """Glyphs side by side, centred on cx, cy."""
+    w = sum(len(g[0]) for g in glyphs) * scale + gap * scale * (len(glyphs) - 1)
+    h = min(len(g) for g in glyphs) * scale  # a tail below the line does not count
+    x = int(round(cx - w / 2))
+    y = int(round(cy - h / 2))
+    for g in glyphs:
+        c.glyph(g, x, y, scale, color)
+        x += (len(g[0]) + gap) * scale
 
 
 def draw_wrax(s):
@@ -147,20 +179,21 @@ def draw_wrax(s):
     c.fill(inside(body), vgrad(hexrgb("3a4150"), hexrgb("1b1e25"), 0, s))
     if s >= 32:
         # Film-strip holes: the "demo recording" hint, only where there is room.
-        n, hole = (5 if s == 32 else 6), s / 16
+        n = 5 if s < 48 else 6
+        hole = s / 16
         gap = (s - 2 * s * 0.22) / (n - 1)
         for k in range(n):
             hx = s * 0.22 + k * gap
             for hy in (s * 0.1, s * 0.9):
-                c.fill(inside(sd_rrect(hx - hole / 2, hy - hole / 2, hx + hole / 2, hy + hole / 2, hole * 0.25)),
-                       hexrgb("8a93a6"))
-    r = s * (0.4 if s <= 16 else 0.33)
+                c.fill(inside(sd_rrect(hx - hole / 2, hy - hole / 2, hx + hole / 2, hy + hole / 2,
+                                       hole * 0.25)), hexrgb("8a93a6"))
+    r = s * (0.44 if s < 32 else 0.33)
     dot = sd_circle(s / 2, s / 2, r)
     c.fill(inside(dot), vgrad(hexrgb("ff5a4f"), hexrgb("b3120c"), s / 2 - r, s / 2 + r))
     c.fill(ring(dot, max(1.0, s / 32)), hexrgb("7a0905"))
     white = hexrgb("ffffff")
-    if s <= 16:
-        c.glyph_centered(GLYPH_W, s / 2, s / 2, 1, white)
+    if s < 32:
+        c.glyph_centered(GLYPH_W16, s / 2, s / 2, 1, white)
     else:
         hw, hh = r * 0.62, r * 0.38
         cx, cy = s / 2, s / 2
@@ -170,34 +203,82 @@ def draw_wrax(s):
     return c
 
 
+def draw_warning_sign(c, x0, y0, size):
+    """A yellow warning triangle with "!" in the square x0, y0, size."""
+    tri = sd_polyline([(x0 + size / 2, y0 + size * 0.12), (x0 + size * 0.08, y0 + size * 0.9),
+                       (x0 + size * 0.92, y0 + size * 0.9), (x0 + size / 2, y0 + size * 0.12)],
+                      size * 0.09)
+
+    def solid(x, y):
+        # Inside the triangle or on its rounded outline.
+        u = (y - (y0 + size * 0.12)) / (size * 0.78)
+        half = u * size * 0.42
+        return (0 <= u <= 1 and abs(x - (x0 + size / 2)) <= half) or tri(x, y) <= 0
+    c.fill(solid, hexrgb("ffcc00"))
+    c.fill(lambda x, y: -size * 0.07 < tri(x, y) <= 0, hexrgb("6b4e00"))
+    scale = max(1, int(size // 10))
+    c.glyph_centered(GLYPH_BANG, x0 + size / 2, y0 + size * 0.6, scale, hexrgb("000000"))
+
+
+def draw_wrax_warning(s):
+    c = draw_wrax(s)
+    side = int(round(s * 0.62))
+    draw_warning_sign(c, s - side, s - side, side)
+    return c
+
+
 def draw_help(s):
     c = Canvas(s)
     r = s / 2 - 0.5
     disc = sd_circle(s / 2, s / 2, r)
     c.fill(inside(disc), vgrad(hexrgb("fff9c9"), hexrgb("f5dc6a"), 0, s))
     c.fill(ring(disc, max(1.3, s / 24)), hexrgb("a07a10"))
-    scale = 1 if s <= 16 else 2
-    c.glyph_centered(GLYPH_Q, s / 2, s / 2 + 0.5, scale, hexrgb("4a3600"))
+    scale = max(1, s // 16)
+    c.glyph_centered(GLYPH_QMARK, s / 2, s / 2 + 0.5, scale, hexrgb("4a3600"))
     return c
 
 
+def emblem_scale(s):
+    return {32: 2, 40: 2, 48: 3, 64: 4}[s]
+
+
 def draw_quake2(s):
+    # Quake 2: rusted olive armour plate, bolted, with an amber "Q2".
     c = Canvas(s)
-    sh = sd_shield(3, 1, s - 3, s - 1)
-    c.fill(inside(sh), vgrad(hexrgb("e08a3a"), hexrgb("8f4a14"), 0, s))
-    c.fill(ring(sh, 1.6), hexrgb("4d2708"))
-    c.fill(lambda x, y: ring(sh, 3.2)(x, y) and sh(x, y) < -1.6 and y < s * 0.45,
-           hexrgb("f2b272"))
-    c.glyph_centered(GLYPH_2, s / 2, s * 0.44, 2, hexrgb("fff1d6"))
+    m = s / 32
+    plate = sd_rrect(m, m * 3, s - m, s - m * 3, s * 0.12)
+    c.fill(inside(plate), vgrad(hexrgb("7b7f4a"), hexrgb("3b3d1f"), 0, s))
+    c.fill(ring(plate, max(1.2, s / 24)), hexrgb("1f200f"))
+    for bx in (s * 0.14, s * 0.86):
+        for by in (s * 0.22, s * 0.78):
+            c.fill(inside(sd_circle(bx, by, s / 22)), hexrgb("c9c7a0"))
+    draw_text(c, [GLYPH_Q, GLYPH_2], s / 2, s / 2, emblem_scale(s), hexrgb("ffb030"))
     return c
 
 
 def draw_quake3(s):
+    # Quake 3: a blood-red disc on black steel with a bone-white "Q3".
     c = Canvas(s)
-    dm = sd_diamond(s / 2, s / 2, s / 2 - 0.5)
-    c.fill(inside(dm), vgrad(hexrgb("c42a22"), hexrgb("5e0707"), 0, s))
-    c.fill(ring(dm, 1.4), hexrgb("330303"))
-    c.glyph_centered(GLYPH_3, s / 2, s / 2, 2, hexrgb("ffe3d6"))
+    disc = sd_circle(s / 2, s / 2, s / 2 - 0.5)
+    c.fill(inside(disc), vgrad(hexrgb("d0261c"), hexrgb("4e0505"), 0, s))
+    c.fill(ring(disc, max(1.3, s / 20)), hexrgb("1a0202"))
+    draw_text(c, [GLYPH_Q, GLYPH_3], s / 2, s / 2, emblem_scale(s), hexrgb("fff0e0"))
+    return c
+
+
+def greyed(c):
+    """The emblem of a game that is not there: grey, flat and faint."""
+    for row in c.px:
+        for x, (r, g, b, a) in enumerate(row):
+            v = 0.55 + 0.3 * (0.3 * r + 0.59 * g + 0.11 * b)
+            row[x] = (v, v, v, a * 0.6)
+    return c
+
+
+def failed(c):
+    # In the corner, leaving most of the game's number in sight.
+    side = int(round(c.size * 0.46))
+    draw_warning_sign(c, c.size - side, c.size - side, side)
     return c
 
 
@@ -219,8 +300,28 @@ def ico_entry(canvas):
     return hdr + bytes(xor) + bytes(andmask)
 
 
+def png(canvas):
+    s = canvas.size
+    raw = bytearray()
+    for y in range(s):
+        raw.append(0)
+        for r, g, b, a in canvas.px[y]:
+            raw += bytes(int(round(v * 255)) for v in (r, g, b, a))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(
+            ">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", s, s, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+# From this size up images are stored PNG-compressed (Windows Vista and later read them); the
+# small ones stay plain bitmaps.
+PNG_FROM = 20
+
+
 def write_ico(name, canvases):
-    blobs = [ico_entry(c) for c in canvases]
+    blobs = [png(c) if c.size >= PNG_FROM else ico_entry(c) for c in canvases]
     out = struct.pack("<HHH", 0, 1, len(blobs))
     offset = 6 + 16 * len(blobs)
     for c, blob in zip(canvases, blobs):
@@ -231,8 +332,16 @@ def write_ico(name, canvases):
         f.write(out + b"".join(blobs))
 
 
+PROGRAM_SIZES = (16, 20, 24, 32, 40, 48, 64)
+HELP_SIZES = (16, 20, 24, 32, 40, 48)
+TRAY_SIZES = (16, 20, 24, 32)
+EMBLEM_SIZES = (32, 40, 48, 64)
+
 if __name__ == "__main__":
-    write_ico("wrax.ico", [draw_wrax(s) for s in (16, 32, 48)])
-    write_ico("help.ico", [draw_help(s) for s in (16, 32)])
-    write_ico("quake2.ico", [draw_quake2(32)])
-    write_ico("quake3.ico", [draw_quake3(32)])
+    write_ico("wrax.ico", [draw_wrax(s) for s in PROGRAM_SIZES])
+    write_ico("wrax_warning.ico", [draw_wrax_warning(s) for s in TRAY_SIZES])
+    write_ico("help.ico", [draw_help(s) for s in HELP_SIZES])
+    for game, draw in (("quake2", draw_quake2), ("quake3", draw_quake3)):
+        write_ico(game + ".ico", [draw(s) for s in EMBLEM_SIZES])
+        write_ico(game + "_missing.ico", [greyed(draw(s)) for s in EMBLEM_SIZES])
+        write_ico(game + "_failed.ico", [failed(draw(s)) for s in EMBLEM_SIZES])

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Takes the README's pictures of the main window and the format help window: the 64-bit
-# program under Wine on a private Xvfb, with a sample game folder.
+# Takes the README's pictures of the main window (at 96 and at 144 DPI) and the format help
+# window: the 64-bit program under Wine on a private Xvfb, with a sample game folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -24,6 +24,16 @@ scripts/wine-session.sh bash -c '
   for _ in $(seq 100); do help=$(xdotool search --name "^Wrax Format Help\$" 2>/dev/null | head -n1) && break; sleep 0.1; done
   sleep 1
   import -window "$help" -frame "$1/help-window.png"
+  wine taskkill /im wrax.exe >/dev/null 2>&1
+  wait
+  # Wine takes the display DPI from these values when a program starts.
+  wine reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+  wine reg add "HKCC\\Software\\Fonts" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+  (cd "$demo" && wine wrax.exe) &
+  sleep 1
+  for _ in $(seq 100); do main=$(xdotool search --name "^Wrax\$" 2>/dev/null | head -n1) && break; sleep 0.1; done
+  sleep 1
+  import -window "$main" -frame "$1/main-window-144dpi.png"
   wine taskkill /im wrax.exe >/dev/null 2>&1
   wait
 ' screenshots "$out"

@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
-# Runs a command inside a fresh Wine prefix with an X display, then ends every Wine and X
-# process it started and removes the prefix.
-#   wine-session.sh [--user-display] COMMAND...
+# Runs a command inside a Wine prefix with an X display, then ends every Wine and X process it
+# started. The prefix is a fresh one, removed at the end, unless --prefix names one to keep.
+#   wine-session.sh [--user-display] [--prefix DIR] COMMAND...
 # With --user-display the user's own display is used when there is one; otherwise a private
 # Xvfb with a window manager (without one Wine waits on every hide) is started.
 set -u
 
 use_user_display=0
-if [ "${1:-}" = "--user-display" ]; then
-  use_user_display=1
-  shift
-fi
+kept_prefix=
+while :; do
+  case "${1:-}" in
+    --user-display) use_user_display=1; shift ;;
+    --prefix) kept_prefix=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/wrax-wine.XXXXXX")
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="${kept_prefix:-$work/prefix}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 pids=()
 
 cleanup() {

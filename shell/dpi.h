@@ -1,4 +1,5 @@
-// Geometry in twips, turned into pixels at a window's actual DPI.
+// Geometry in twips, turned into pixels at a window's actual DPI, and the font and icons drawn
+// at that DPI.
 #pragma once
 
 #include <windows.h>
@@ -17,7 +18,15 @@ UINT WindowDpi(HWND window);
 // The outer size of a window whose client area is clientWidth x clientHeight pixels.
 SIZE OuterSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, UINT dpi);
 
-// "MS Sans Serif" at 8.25 points, the program's only typeface.
+// GetSystemMetrics for the given DPI, SM_CXICON or SM_CXSMICON for example.
+int SystemMetricForDpi(int index, UINT dpi);
+
+// The icon resource's image of that size, drawn for it rather than stretched; destroy it with
+// DestroyIcon.
+HICON LoadIconOfSize(HINSTANCE instance, int iconId, int size);
+
+// The program's typeface at 8.25 points: "MS Sans Serif" at 96 DPI, where its bitmaps are drawn
+// for that size, and its scalable TrueType form everywhere else.
 HFONT CreateUiFont(UINT dpi, bool bold);
 
 }  // namespace wrax

@@ -8,11 +8,35 @@ namespace wrax {
 static_assert((BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN) == 3);
 static_assert(MAX_PATH == 260);
 
-std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title) {
+namespace {
+
+int CALLBACK Browser_Event(HWND browser, UINT message, LPARAM, LPARAM current) {
+    if (message == BFFM_INITIALIZED) {
+        // Twice: the first walk can stop short while the browser fills a level of its tree for
+        // the first time (seen under Wine); the second walks the filled tree.
+        SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, current);
+        SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, current);
+    }
+    return 0;
+}
+
+bool IsFolder(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title,
+                                           const std::string& current) {
     BROWSEINFOA info = {};
     info.hwndOwner = owner;
     info.lpszTitle = title.c_str();
     info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN;
+    if (IsFolder(current)) {
+        info.lpfn = Browser_Event;
+        info.lParam = reinterpret_cast<LPARAM>(current.c_str());
+    }
     PIDLIST_ABSOLUTE item = SHBrowseForFolderA(&info);
     if (item == nullptr) {
         return std::nullopt;

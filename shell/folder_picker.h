@@ -9,6 +9,8 @@
 namespace wrax {
 
 // The chosen folder's file-system path, or nothing when cancelled or when it has no such path.
-std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title);
+// The browser opens with `current` selected when that folder exists.
+std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title,
+                                           const std::string& current);
 
 }  // namespace wrax

@@ -5,6 +5,7 @@
 #include "resource_ids.h"
 #include "texts.h"
 #include "window_class.h"
+#include "window_classes.h"
 
 namespace wrax {
 
@@ -52,20 +53,44 @@ void HelpWindow::Close() {
 void HelpWindow::Form_Load() {
     UINT dpi = WindowDpi(window_);
     int width = TwipsToPixels(kOuterWidthTwips, dpi);
-    int height = TwipsToPixels(kOuterHeightTwips, dpi);
-    SetWindowPos(window_, nullptr, GetSystemMetrics(SM_CXSCREEN) - width, 0, width, height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-
-    font_ = CreateUiFont(dpi, false);
+    SetWindowPos(window_, nullptr, GetSystemMetrics(SM_CXSCREEN) - width, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     background_ = CreateSolidBrush(kPaleYellow);
-    HWND text = CreateWindowExA(
-        WS_EX_CLIENTEDGE, "EDIT", FormatHelpText().c_str(),
-        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY,
-        TwipsToPixels(kTextBoxTwips.left, dpi), TwipsToPixels(kTextBoxTwips.top, dpi),
-        TwipsToPixels(kTextBoxTwips.right - kTextBoxTwips.left, dpi),
-        TwipsToPixels(kTextBoxTwips.bottom - kTextBoxTwips.top, dpi), window_,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(txtHelp)), instance_, nullptr);
+    CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", FormatHelpText().c_str(),
+                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY, 0,
+                    0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(txtHelp)),
+                    instance_, nullptr);
+    ApplyDpi(dpi);
+}
+
+// The suggested rectangle gives the place; the size comes from the twips at the new DPI.
+void HelpWindow::Form_DpiChanged(UINT dpi, const RECT& suggested) {
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ApplyDpi(dpi);
+}
+
+// Size, font, text box and icons for the given DPI.
+void HelpWindow::ApplyDpi(UINT dpi) {
+    SetWindowPos(window_, nullptr, 0, 0, TwipsToPixels(kOuterWidthTwips, dpi),
+                 TwipsToPixels(kOuterHeightTwips, dpi), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    HFONT oldFont = font_;
+    font_ = CreateUiFont(dpi, false);
+    HWND text = GetDlgItem(window_, txtHelp);
     SendMessageA(text, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    MoveWindow(text, TwipsToPixels(kTextBoxTwips.left, dpi), TwipsToPixels(kTextBoxTwips.top, dpi),
+               TwipsToPixels(kTextBoxTwips.right - kTextBoxTwips.left, dpi),
+               TwipsToPixels(kTextBoxTwips.bottom - kTextBoxTwips.top, dpi), TRUE);
+    DeleteObject(oldFont);
+
+    HICON oldBig = bigIcon_;
+    HICON oldSmall = smallIcon_;
+    bigIcon_ = LoadIconOfSize(instance_, IDI_HELP, SystemMetricForDpi(SM_CXICON, dpi));
+    smallIcon_ = LoadIconOfSize(instance_, IDI_HELP, SystemMetricForDpi(SM_CXSMICON, dpi));
+    SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+    SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    DestroyIcon(oldBig);
+    DestroyIcon(oldSmall);
 }
 
 LRESULT HelpWindow::txtHelp_CtlColor(HDC dc) {
@@ -77,8 +102,12 @@ void HelpWindow::Form_Destroy() {
     window_ = nullptr;
     DeleteObject(font_);
     DeleteObject(background_);
+    DestroyIcon(bigIcon_);
+    DestroyIcon(smallIcon_);
     font_ = nullptr;
     background_ = nullptr;
+    bigIcon_ = nullptr;
+    smallIcon_ = nullptr;
 }
 
 LRESULT HelpWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -89,6 +118,9 @@ LRESULT HelpWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 return txtHelp_CtlColor(reinterpret_cast<HDC>(wParam));
             }
             break;
+        case WM_DPICHANGED:
+            Form_DpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
         case WM_NCDESTROY:
             Form_Destroy();
             break;

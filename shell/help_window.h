@@ -25,6 +25,8 @@ class HelpWindow {
 
   private:
     void Form_Load();
+    void Form_DpiChanged(UINT dpi, const RECT& suggested);
+    void ApplyDpi(UINT dpi);
     LRESULT txtHelp_CtlColor(HDC dc);
     void Form_Destroy();
 
@@ -32,6 +34,8 @@ class HelpWindow {
     HWND window_ = nullptr;
     HFONT font_ = nullptr;
     HBRUSH background_ = nullptr;
+    HICON bigIcon_ = nullptr;
+    HICON smallIcon_ = nullptr;
 };
 
 }  // namespace wrax

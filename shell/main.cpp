@@ -43,9 +43,23 @@ int RunMessageLoop(wrax::MainWindow& window) {
     }
 }
 
+// Started from a Downloads folder, the program must never load a DLL planted beside it: every
+// DLL loaded by name from now on comes from System32. Looked up at run time, as Windows before
+// 8 (without the update that adds it) lacks it.
+void LoadDllsFromSystemOnly() {
+    using SetDirectories = BOOL(WINAPI*)(DWORD);
+    FARPROC proc = GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories");
+    if (proc != nullptr) {
+        reinterpret_cast<SetDirectories>(reinterpret_cast<void (*)()>(proc))(
+            LOAD_LIBRARY_SEARCH_SYSTEM32);
+    }
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    LoadDllsFromSystemOnly();
+
     // A second copy would write the scripts and the settings file over the first's: show the
     // running one instead, writing nothing.
     wrax::InstanceLock lock;

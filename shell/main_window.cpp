@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <array>
+#include <cstdlib>
 
 #include "about_box.h"
 #include "control_ids.h"
@@ -13,6 +14,7 @@
 #include "single_instance.h"
 #include "texts.h"
 #include "window_class.h"
+#include "window_classes.h"
 
 namespace wrax {
 
@@ -22,9 +24,13 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 constexpr SIZE kClientTwips = {7005, 2640};
 
+constexpr UINT_PTR kRefreshTimerId = 1;
+constexpr UINT kRefreshIntervalMs = 10000;
+
 constexpr DWORD kLabel = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY;
 constexpr DWORD kEdit = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD kButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD kDefaultButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
 constexpr DWORD kFrame = WS_CHILD | WS_VISIBLE | BS_GROUPBOX;
 // SS_NOTIFY: the emblem's tooltip needs its mouse messages.
 constexpr DWORD kPicture = WS_CHILD | WS_VISIBLE | SS_ICON | SS_REALSIZECONTROL | SS_NOTIFY;
@@ -38,7 +44,7 @@ struct ControlSpec {
     ControlId container;  // 0: the window itself
     RECT twips;           // left, top, width, height within the container
     bool bold;
-    const char* text;
+    const char* text;     // nullptr: the controller fills it at startup
     const char* tooltip;  // empty: set as the program runs
 };
 
@@ -46,26 +52,67 @@ constexpr ControlId kWindow = ControlId(0);
 
 // In tab order: controls are created in this order, which is the order Tab moves in.
 // clang-format off
-const std::array<ControlSpec, 16> kControls = {{
+constexpr std::array<ControlSpec, 16> kControls = {{
     // id          class     style                  exStyle           container  twips                     bold   text              tooltip
     {Frame1,          "BUTTON", kFrame,                0,                kWindow, {120, 120, 2925, 2415},  true,  "Setup",          nullptr},
     {Label1,          "STATIC", kLabel,                0,                Frame1,  {120, 390, 615, 255},    false, "Prefix:",        "This text is inserted before the format setting for filenames."},
-    {txtPrefix,       "EDIT",   kEdit,                 WS_EX_CLIENTEDGE, Frame1,  {735, 360, 2055, 285},   false, "",               "This text is inserted before the format setting for filenames."},
+    {txtPrefix,       "EDIT",   kEdit,                 WS_EX_CLIENTEDGE, Frame1,  {735, 360, 2055, 285},   false, nullptr,          "This text is inserted before the format setting for filenames."},
     {Label2,          "STATIC", kLabel,                0,                Frame1,  {120, 735, 615, 255},    false, "Format:",        "Specifies how demo filenames are composed."},
-    {txtFormat,       "EDIT",   kEdit,                 WS_EX_CLIENTEDGE, Frame1,  {735, 705, 1575, 285},   false, "ddmmmyy-hhnnss", "Specifies how demo filenames are composed."},
+    {txtFormat,       "EDIT",   kEdit,                 WS_EX_CLIENTEDGE, Frame1,  {735, 705, 1575, 285},   false, nullptr,          "Specifies how demo filenames are composed."},
     {cmdFormat,       "BUTTON", kButton,               0,                Frame1,  {2415, 705, 375, 285},   false, "?",              "Click here for help on changing the demo filename format."},
     {imgQuake2,       "STATIC", kPicture,              0,                Frame1,  {120, 1200, 480, 480},   false, nullptr,          ""},
-    {txtQuake2,       "EDIT",   kEdit | ES_READONLY,   WS_EX_CLIENTEDGE, Frame1,  {735, 1305, 1575, 285},  false, "C:\\Quake2",      "Shows the folder where Wrax thinks Quake 2 is installed."},
+    {txtQuake2,       "EDIT",   kEdit | ES_READONLY,   WS_EX_CLIENTEDGE, Frame1,  {735, 1305, 1575, 285},  false, nullptr,          "Shows the folder where Wrax thinks Quake 2 is installed."},
     {cmdQuake2,       "BUTTON", kButton,               0,                Frame1,  {2415, 1305, 375, 285},  false, "...",            "Lets you specify your Quake 2 folder."},
     {imgQuake3,       "STATIC", kPicture,              0,                Frame1,  {120, 1800, 480, 480},   false, nullptr,          ""},
-    {txtQuake3,       "EDIT",   kEdit | ES_READONLY,   WS_EX_CLIENTEDGE, Frame1,  {735, 1905, 1575, 285},  false, "C:\\Quake3",      "Shows the folder where Wrax thinks Quake 3 is installed."},
+    {txtQuake3,       "EDIT",   kEdit | ES_READONLY,   WS_EX_CLIENTEDGE, Frame1,  {735, 1905, 1575, 285},  false, nullptr,          "Shows the folder where Wrax thinks Quake 3 is installed."},
     {cmdQuake3,       "BUTTON", kButton,               0,                Frame1,  {2415, 1905, 375, 285},  false, "...",            "Lets you specify your Quake 3 folder."},
     {Frame2,          "BUTTON", kFrame,                0,                kWindow, {3165, 120, 3735, 2415}, true,  "Info",           nullptr},
-    {labInstructions, "STATIC", kMultiLineLabel,       0,                Frame2,  {120, 315, 3585, 1455},  false, "",               nullptr},
-    {cmdReady,        "BUTTON", kButton,               0,                Frame2,  {120, 1920, 2295, 375},  true,  "Ready To Play!", "Tells Wrax that you're ready to start a game."},
+    {labInstructions, "STATIC", kMultiLineLabel,       0,                Frame2,  {120, 315, 3585, 1455},  false, nullptr,          nullptr},
+    {cmdReady,        "BUTTON", kDefaultButton,        0,                Frame2,  {120, 1920, 2295, 375},  true,  "Ready To Play!", "Tells Wrax that you're ready to start a game."},
     {cmdAbout,        "BUTTON", kButton,               0,                Frame2,  {2520, 1920, 1095, 375}, false, "About Wrax",     "Shows author and copyright info about Wrax."},
 }};
 // clang-format on
+
+// Reached only for an id missing from the table. Every lookup below is a constant expression,
+// where calling this stops the build.
+[[noreturn]] void NoSuchControl() {
+    std::abort();
+}
+
+constexpr const ControlSpec& RowOf(ControlId id) {
+    for (const ControlSpec& row : kControls) {
+        if (row.id == id) {
+            return row;
+        }
+    }
+    NoSuchControl();
+}
+
+// The control's rectangle in the window's client area, in twips.
+constexpr RECT WindowTwips(const ControlSpec& row) {
+    POINT origin = {0, 0};
+    if (row.container != kWindow) {
+        const RECT& container = RowOf(row.container).twips;
+        origin = {container.left, container.top};
+    }
+    return RECT{origin.x + row.twips.left, origin.y + row.twips.top, row.twips.right,
+                row.twips.bottom};
+}
+
+// Every control's rectangle, in table order, worked out while compiling.
+constexpr std::array<RECT, kControls.size()> AllWindowTwips() {
+    std::array<RECT, kControls.size()> rects = {};
+    for (size_t i = 0; i < kControls.size(); ++i) {
+        rects[i] = WindowTwips(kControls[i]);
+    }
+    return rects;
+}
+
+constexpr std::array<RECT, kControls.size()> kWindowTwips = AllWindowTwips();
+
+// A row looked up while compiling.
+template <ControlId id>
+constexpr const ControlSpec& kRowOf = RowOf(id);
 
 struct Emblem {
     GameOutcome::State state;
@@ -76,6 +123,7 @@ struct Emblem {
 struct GameControls {
     const GameInfo& game;
     ControlId folderBox;
+    const char* folderTooltip;  // its first line
     ControlId picture;
     std::array<Emblem, 3> emblems;
 };
@@ -83,17 +131,22 @@ struct GameControls {
 const std::array<GameControls, kGameCount> kGameControls = {{
     {Quake2(),
      txtQuake2,
+     kRowOf<txtQuake2>.tooltip,
      imgQuake2,
      {{{GameOutcome::State::Written, IDI_QUAKE2},
        {GameOutcome::State::NotInstalled, IDI_QUAKE2_MISSING},
        {GameOutcome::State::Failed, IDI_QUAKE2_FAILED}}}},
     {Quake3(),
      txtQuake3,
+     kRowOf<txtQuake3>.tooltip,
      imgQuake3,
      {{{GameOutcome::State::Written, IDI_QUAKE3},
        {GameOutcome::State::NotInstalled, IDI_QUAKE3_MISSING},
        {GameOutcome::State::Failed, IDI_QUAKE3_FAILED}}}},
 }};
+
+constexpr int kPictureTwips = kRowOf<imgQuake2>.twips.right;
+static_assert(kRowOf<imgQuake3>.twips.right == kPictureTwips, "both games' pictures are one size");
 
 struct TrayLook {
     IconLook look;
@@ -105,9 +158,6 @@ const std::array<TrayLook, 2> kTrayLooks = {{
     {IconLook::Warning, IDI_WRAX_WARNING},
 }};
 
-// Wide enough for a path and Windows' error text on a few lines.
-constexpr int kTipWidthTwips = 5760;
-
 int EmblemIcon(const GameControls& controls, GameOutcome::State state) {
     for (const Emblem& emblem : controls.emblems) {
         if (emblem.state == state) {
@@ -117,24 +167,13 @@ int EmblemIcon(const GameControls& controls, GameOutcome::State state) {
     return controls.emblems.front().icon;
 }
 
-const ControlSpec& RowOf(ControlId id) {
-    for (const ControlSpec& row : kControls) {
-        if (row.id == id) {
-            return row;
+size_t TrayLookIndex(IconLook look) {
+    for (size_t i = 0; i < kTrayLooks.size(); ++i) {
+        if (kTrayLooks[i].look == look) {
+            return i;
         }
     }
-    return kControls.front();
-}
-
-// The control's rectangle in the window's client area, in twips.
-RECT WindowTwips(const ControlSpec& row) {
-    POINT origin = {0, 0};
-    if (row.container != kWindow) {
-        const RECT& container = RowOf(row.container).twips;
-        origin = {container.left, container.top};
-    }
-    return RECT{origin.x + row.twips.left, origin.y + row.twips.top, row.twips.right,
-                row.twips.bottom};
+    return 0;
 }
 
 }  // namespace
@@ -142,6 +181,7 @@ RECT WindowTwips(const ControlSpec& row) {
 MainWindow::MainWindow(HINSTANCE instance) : instance_(instance), help_(instance) {}
 
 MainWindow::~MainWindow() {
+    DestroyIcon(bigIcon_);
     for (HICON icon : trayIcons_) {
         DestroyIcon(icon);
     }
@@ -155,7 +195,6 @@ bool MainWindow::Register(HINSTANCE instance) {
 }
 
 bool MainWindow::Create() {
-    LoadTrayIcons();
     taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
     startAgain_ = RegisterWindowMessageA(kStartAgainMessage);
     window_ = CreateWindowExA(kExStyle, kMainWindowClass, kMainWindowCaption, kStyle, 0, 0, 0, 0,
@@ -164,23 +203,15 @@ bool MainWindow::Create() {
         return false;
     }
     CreateControls();
-    LayoutForDpi(WindowDpi(window_));
+    UINT dpi = WindowDpi(window_);
+    ApplyDpi(dpi);
+    FitClientArea(dpi);
+    SetIconLook(IconLook::Normal, IconTip({}));
     if (SetTimer(window_, kRefreshTimerId, kRefreshIntervalMs, nullptr) == 0) {
         return false;
     }
     controller_.Form_Load();
     return true;
-}
-
-// The notification area shows small icons: load that size rather than let the shell shrink
-// the large one.
-void MainWindow::LoadTrayIcons() {
-    for (size_t i = 0; i < kTrayLooks.size(); ++i) {
-        trayIcons_[i] = static_cast<HICON>(LoadImageA(
-            instance_, MAKEINTRESOURCEA(kTrayLooks[i].icon), IMAGE_ICON,
-            GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-    }
-    SetIconLook(IconLook::Normal, IconTip({}));
 }
 
 void MainWindow::CreateControls() {
@@ -191,53 +222,60 @@ void MainWindow::CreateControls() {
             row.exStyle, row.className, row.text, row.style, 0, 0, 0, 0, window_,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance_, nullptr);
         if (control != nullptr && row.tooltip != nullptr && tooltip_ != nullptr) {
-            TOOLINFOA tool = {};
-            tool.cbSize = sizeof tool;
+            TOOLINFOA tool = ToolFor(control);
             tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-            tool.hwnd = window_;
-            tool.uId = reinterpret_cast<UINT_PTR>(control);
             tool.lpszText = const_cast<char*>(row.tooltip);
             SendMessageA(tooltip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
         }
     }
 }
 
-// Sizes the window and places every control for the given DPI, from the twips of the table.
-void MainWindow::LayoutForDpi(UINT dpi) {
+TOOLINFOA MainWindow::ToolFor(HWND control) const {
+    TOOLINFOA tool = {};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    return tool;
+}
+
+void MainWindow::SetTooltip(ControlId id, const std::string& text) {
+    TOOLINFOA tool = ToolFor(GetDlgItem(window_, id));
+    tool.lpszText = const_cast<char*>(text.c_str());
+    SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+// Fonts, places, pictures and icons for the given DPI, from the twips of the table.
+void MainWindow::ApplyDpi(UINT dpi) {
     HFONT oldFont = font_;
     HFONT oldBold = boldFont_;
     font_ = CreateUiFont(dpi, false);
     boldFont_ = CreateUiFont(dpi, true);
-
-    SIZE outer = OuterSizeForClient(TwipsToPixels(kClientTwips.cx, dpi),
-                                    TwipsToPixels(kClientTwips.cy, dpi), kStyle, kExStyle, dpi);
-    SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-
-    for (const ControlSpec& row : kControls) {
+    for (size_t i = 0; i < kControls.size(); ++i) {
+        const ControlSpec& row = kControls[i];
+        const RECT& twips = kWindowTwips[i];
         HWND control = GetDlgItem(window_, row.id);
-        RECT twips = WindowTwips(row);
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(row.bold ? boldFont_ : font_),
                      FALSE);
         MoveWindow(control, TwipsToPixels(twips.left, dpi), TwipsToPixels(twips.top, dpi),
                    TwipsToPixels(twips.right, dpi), TwipsToPixels(twips.bottom, dpi), TRUE);
     }
+    DeleteObject(oldFont);
+    DeleteObject(oldBold);
     dpi_ = dpi;
+    // Tooltip lines wrap at the window's width: a long path or Windows' error text takes a few.
+    SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, TwipsToPixels(kClientTwips.cx, dpi));
+    ShowFolderEnds();
     for (size_t game = 0; game < kGameControls.size(); ++game) {
         ShowEmblem(game);
     }
-    SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, TwipsToPixels(kTipWidthTwips, dpi));
-    DeleteObject(oldFont);
-    DeleteObject(oldBold);
+    LoadWindowIcons(dpi);
 }
 
 // The icon of the game's current state, at the size the picture has at the window's DPI.
 void MainWindow::ShowEmblem(size_t game) {
     const GameControls& controls = kGameControls[game];
-    int size = TwipsToPixels(RowOf(controls.picture).twips.right, dpi_);
-    HANDLE picture =
-        LoadImageA(instance_, MAKEINTRESOURCEA(EmblemIcon(controls, gameStates_[game])), IMAGE_ICON,
-                   size, size, LR_DEFAULTCOLOR);
+    HICON picture = LoadIconOfSize(instance_, EmblemIcon(controls, gameStates_[game]),
+                                   TwipsToPixels(kPictureTwips, dpi_));
     HANDLE old = reinterpret_cast<HANDLE>(SendDlgItemMessageA(
         window_, controls.picture, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(picture)));
     if (old != nullptr) {
@@ -245,13 +283,52 @@ void MainWindow::ShowEmblem(size_t game) {
     }
 }
 
-void MainWindow::SetToolTip(ControlId id, const std::string& text) {
-    TOOLINFOA tool = {};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = window_;
-    tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(window_, id));
-    tool.lpszText = const_cast<char*>(text.c_str());
-    SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+// The title bar's, the task switcher's and the notification area's icons, each in the size
+// drawn for this DPI.
+void MainWindow::LoadWindowIcons(UINT dpi) {
+    HICON oldBig = bigIcon_;
+    std::array<HICON, 2> oldTray = trayIcons_;
+    bigIcon_ = LoadIconOfSize(instance_, IDI_WRAX, SystemMetricForDpi(SM_CXICON, dpi));
+    for (size_t i = 0; i < kTrayLooks.size(); ++i) {
+        trayIcons_[i] =
+            LoadIconOfSize(instance_, kTrayLooks[i].icon, SystemMetricForDpi(SM_CXSMICON, dpi));
+    }
+    SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+    SendMessageA(window_, WM_SETICON, ICON_SMALL,
+                 reinterpret_cast<LPARAM>(trayIcons_[TrayLookIndex(IconLook::Normal)]));
+    tray_.ChangeIcon(trayIcons_[TrayLookIndex(iconLook_)]);
+    DestroyIcon(oldBig);
+    for (HICON icon : oldTray) {
+        DestroyIcon(icon);
+    }
+}
+
+// Sizes the window so that its client area is exactly the layout's at this DPI.
+void MainWindow::FitClientArea(UINT dpi) {
+    const SIZE client = {TwipsToPixels(kClientTwips.cx, dpi), TwipsToPixels(kClientTwips.cy, dpi)};
+    SIZE outer = OuterSizeForClient(client.cx, client.cy, kStyle, kExStyle, dpi);
+    SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The frame drawn may differ from the one computed: a window manager's, or one still at the
+    // old DPI while the DPI change is under way. Correct by what is measured.
+    RECT actual = {};
+    if (GetClientRect(window_, &actual) &&
+        (actual.right != client.cx || actual.bottom != client.cy)) {
+        SetWindowPos(window_, nullptr, 0, 0, outer.cx + client.cx - actual.right,
+                     outer.cy + client.cy - actual.bottom,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+// Scrolls each folder box to the end of its text: of a long folder, the last folders are the
+// part that tells which it is.
+void MainWindow::ShowFolderEnds() {
+    for (const GameControls& controls : kGameControls) {
+        HWND box = GetDlgItem(window_, controls.folderBox);
+        LPARAM end = GetWindowTextLengthA(box);
+        SendMessageA(box, EM_SETSEL, static_cast<WPARAM>(end), end);
+        SendMessageA(box, EM_SCROLLCARET, 0, 0);
+    }
 }
 
 LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -272,7 +349,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 controller_.tmrMakeConfig_Timer();
             }
             return 0;
-        case kTrayCallbackMessage:
+        case DM_GETDEFID:
+            return MAKELRESULT(DefaultButton(), DC_HASDEFID);
+        case TrayIcon::kCallbackMessage:
             // Only a released button restores; moving over the icon or pressing does nothing.
             if (LOWORD(lParam) == WM_LBUTTONUP || LOWORD(lParam) == WM_RBUTTONUP) {
                 controller_.Icon_Release();
@@ -338,9 +417,11 @@ void MainWindow::Form_Command(int id) {
             ShowAbout(window_);
             break;
         case cmdQuake2:
+            browsedBox_ = txtQuake2;
             controller_.cmdQuake2_Click();
             break;
         case cmdQuake3:
+            browsedBox_ = txtQuake3;
             controller_.cmdQuake3_Click();
             break;
     }
@@ -357,10 +438,23 @@ void MainWindow::Form_Change(int id) {
     }
 }
 
+// The suggested rectangle scales the whole window linearly, but the title bar does not scale so:
+// take only its place, and size the window from the client area.
 void MainWindow::Form_DpiChanged(UINT dpi, const RECT& suggested) {
-    LayoutForDpi(dpi);
-    SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window_, nullptr, suggested.left, suggested.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ApplyDpi(dpi);
+    FitClientArea(dpi);
+}
+
+// What Enter presses, as in a dialog: a focused push button, otherwise "Ready To Play!".
+int MainWindow::DefaultButton() const {
+    HWND focus = GetFocus();
+    if (IsChild(window_, focus) &&
+        (SendMessageA(focus, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON) != 0) {
+        return GetDlgCtrlID(focus);
+    }
+    return cmdReady;
 }
 
 void MainWindow::Form_Destroy() {
@@ -405,8 +499,10 @@ void MainWindow::SetFolderBox(const GameInfo& game, const std::string& text) {
     for (const GameControls& controls : kGameControls) {
         if (&controls.game == &game) {
             SetControlText(controls.folderBox, text);
+            SetTooltip(controls.folderBox, std::string(controls.folderTooltip) + "\r\n" + text);
         }
     }
+    ShowFolderEnds();
 }
 
 void MainWindow::FocusReady() {
@@ -415,7 +511,7 @@ void MainWindow::FocusReady() {
 
 void MainWindow::SetNamePreview(const std::string& name) {
     for (ControlId box : {txtPrefix, txtFormat}) {
-        SetToolTip(box, std::string(RowOf(box).tooltip) + "\r\n" + NamePreviewLine(name));
+        SetTooltip(box, std::string(RowOf(box).tooltip) + "\r\n" + NamePreviewLine(name));
     }
 }
 
@@ -425,17 +521,14 @@ void MainWindow::ShowGameState(const GameInfo& game, GameOutcome::State state,
         if (&kGameControls[i].game == &game) {
             gameStates_[i] = state;
             ShowEmblem(i);
-            SetToolTip(kGameControls[i].picture, description);
+            SetTooltip(kGameControls[i].picture, description);
         }
     }
 }
 
 void MainWindow::SetIconLook(IconLook look, const std::string& tip) {
-    for (size_t i = 0; i < kTrayLooks.size(); ++i) {
-        if (kTrayLooks[i].look == look) {
-            tray_.SetLook(trayIcons_[i], tip);
-        }
-    }
+    iconLook_ = look;
+    tray_.SetLook(trayIcons_[TrayLookIndex(look)], tip);
 }
 
 void MainWindow::WatchFolders(const std::vector<std::string>& folders) {
@@ -495,7 +588,7 @@ void MainWindow::RemoveIcon() {
 }
 
 std::optional<std::string> MainWindow::BrowseForFolder(const std::string& title) {
-    return wrax::BrowseForFolder(window_, title);
+    return wrax::BrowseForFolder(window_, title, ControlText(browsedBox_));
 }
 
 void MainWindow::StopTimer() {

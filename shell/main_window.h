@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <array>
 
 #include "control_ids.h"
@@ -66,11 +68,15 @@ class MainWindow final : public ShellOps {
     void Form_Destroy();
 
     void CreateControls();
-    void LayoutForDpi(UINT dpi);
-    void LoadTrayIcons();
+    TOOLINFOA ToolFor(HWND control) const;
+    void SetTooltip(ControlId id, const std::string& text);
+    void ApplyDpi(UINT dpi);
+    void LoadWindowIcons(UINT dpi);
     // The game's place in kGames.
     void ShowEmblem(size_t game);
-    void SetToolTip(ControlId id, const std::string& text);
+    void FitClientArea(UINT dpi);
+    void ShowFolderEnds();
+    int DefaultButton() const;
     std::string ControlText(int id);
     void SetControlText(int id, const std::string& text);
 
@@ -79,8 +85,11 @@ class MainWindow final : public ShellOps {
     HWND tooltip_ = nullptr;
     HFONT font_ = nullptr;
     HFONT boldFont_ = nullptr;
-    // The notification-area icon for each look, in the order of the look table.
+    HICON bigIcon_ = nullptr;
+    // The notification-area icon for each look, in the order of the look table, at the small-icon
+    // size; the normal one is also the title bar's.
     std::array<HICON, 2> trayIcons_ = {};
+    IconLook iconLook_ = IconLook::Normal;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     // Each game's emblem state, in the order of kGames; colour until the first pass says.
     std::array<GameOutcome::State, kGameCount> gameStates_ = {GameOutcome::State::Written,
@@ -92,6 +101,8 @@ class MainWindow final : public ShellOps {
     // the focus gets it back, as in a dialog.
     bool focusReadyOnActivate_ = false;
     HWND savedFocus_ = nullptr;
+    // The folder box of the game whose folder is being browsed for.
+    ControlId browsedBox_ = txtQuake2;
     HelpWindow help_;
     TrayIcon tray_;
     FolderWatch watch_;

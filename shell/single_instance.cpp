@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "control_ids.h"
+#include "window_classes.h"
 
 namespace wrax {
 

@@ -2,23 +2,29 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "ansi_text.h"
 
 namespace wrax {
 
 namespace {
 
+// A NUL-terminated wide path. A plain buffer, as std::wstring would bring the library's whole wide
+// string, some 35 KB, into the exe.
+using WidePath = std::vector<wchar_t>;
+
 // The path in the ANSI code page, or nothing when a character has no ANSI form: a best-fit
 // stand-in would name another folder.
-std::optional<std::string> ToAnsi(const std::wstring& path) {
+std::optional<std::string> ToAnsi(const WidePath& path) {
     BOOL lossy = FALSE;
-    int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.c_str(), -1, nullptr, 0,
+    int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.data(), -1, nullptr, 0,
                                    nullptr, &lossy);
     if (size <= 0 || lossy) {
         return std::nullopt;
     }
     std::string ansi(static_cast<size_t>(size), '\0');
-    if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.c_str(), -1, ansi.data(), size,
+    if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path.data(), -1, ansi.data(), size,
                             nullptr, &lossy) != size ||
         lossy) {
         return std::nullopt;
@@ -27,15 +33,16 @@ std::optional<std::string> ToAnsi(const std::wstring& path) {
     return ansi;
 }
 
-std::wstring ModulePath() {
-    std::wstring path(MAX_PATH, L'\0');
+// The exe's full path; empty when the system cannot give it.
+WidePath ModulePath() {
+    WidePath path(MAX_PATH, L'\0');
     for (;;) {
         DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0) {
             return {};
         }
         if (length < path.size()) {
-            path.resize(length);
+            path.resize(length + 1);
             return path;
         }
         path.resize(path.size() * 2);
@@ -50,20 +57,19 @@ bool FitsAnsiFunctions(const std::string& folder) {
 }  // namespace
 
 std::optional<std::string> SystemEnvironment::ProgramFolder() {
-    std::wstring path = ModulePath();
+    WidePath path = ModulePath();
     if (path.empty()) {
         return std::nullopt;
     }
     std::optional<std::string> ansi = ToAnsi(path);
     if (!ansi || !FitsAnsiFunctions(*ansi)) {
         // The short form of the same path is plain ASCII and short, where the system keeps one.
-        std::wstring shortPath(path.size() + 1, L'\0');
+        WidePath shortPath(path.size(), L'\0');
         DWORD length =
-            GetShortPathNameW(path.c_str(), shortPath.data(), static_cast<DWORD>(shortPath.size()));
+            GetShortPathNameW(path.data(), shortPath.data(), static_cast<DWORD>(shortPath.size()));
         if (length == 0 || length >= shortPath.size()) {
             return std::nullopt;
         }
-        shortPath.resize(length);
         ansi = ToAnsi(shortPath);
     }
     if (!ansi || !FitsAnsiFunctions(*ansi)) {

@@ -1,11 +1,11 @@
 #include "texts.h"
 
 #include <cctype>
-#include <cstdio>
 #include <initializer_list>
 #include <optional>
 
 #include "ansi_text.h"
+#include "demo_name.h"
 #include "maker.h"
 #include "platform.h"
 
@@ -25,9 +25,8 @@ std::string JoinLines(std::initializer_list<std::string> lines) {
 }
 
 std::string TimeOfDay(const Moment& time) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", time.hour, time.minute, time.second);
-    return text;
+    return ZeroPadded(time.hour, 2) + ':' + ZeroPadded(time.minute, 2) + ':' +
+           ZeroPadded(time.second, 2);
 }
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {

@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "control_ids.h"
-
 namespace wrax {
 
 namespace {
@@ -35,9 +33,9 @@ void TrayIcon::SetLook(HICON icon, const std::string& tip) {
 void TrayIcon::Add(HWND owner) {
     data_.cbSize = NOTIFYICONDATAA_V1_SIZE;
     data_.hWnd = owner;
-    data_.uID = kTrayIconId;
+    data_.uID = kId;
     data_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    data_.uCallbackMessage = kTrayCallbackMessage;
+    data_.uCallbackMessage = kCallbackMessage;
     // The end of the session may arrive inside the call and run Remove: it must find the icon.
     shown_ = true;
     Shell_NotifyIconA(NIM_ADD, &data_);
@@ -50,6 +48,15 @@ void TrayIcon::Remove() {
     shown_ = false;
     data_.cbSize = NOTIFYICONDATAA_V1_SIZE;
     Shell_NotifyIconA(NIM_DELETE, &data_);
+}
+
+void TrayIcon::ChangeIcon(HICON icon) {
+    data_.hIcon = icon;
+    if (shown_) {
+        data_.cbSize = NOTIFYICONDATAA_V1_SIZE;
+        data_.uFlags = NIF_ICON;
+        Shell_NotifyIconA(NIM_MODIFY, &data_);
+    }
 }
 
 void TrayIcon::Recreate() {

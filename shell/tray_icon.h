@@ -11,6 +11,11 @@ namespace wrax {
 
 class TrayIcon {
   public:
+    // The icon's id, and the private message its events arrive as, with the mouse message that
+    // happened on the icon in lParam.
+    static constexpr UINT kId = 1;
+    static constexpr UINT kCallbackMessage = WM_APP + 1;
+
     // The icon and tip: shown at once while the icon is there, else on the next Add.
     void SetLook(HICON icon, const std::string& tip);
     // Adding while the icon is shown fails in the shell and changes nothing.
@@ -18,6 +23,8 @@ class TrayIcon {
     void Remove();
     // Explorer restarted and forgot the icon: show it again if it was shown.
     void Recreate();
+    // A new picture for the icon, shown at once if the icon is there.
+    void ChangeIcon(HICON icon);
 
   private:
     NOTIFYICONDATAA data_ = {};

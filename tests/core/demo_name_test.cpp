@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace wrax {
 namespace {
 
@@ -13,6 +15,17 @@ struct FormatCase {
     const char* pattern;
     const char* expected;
 };
+
+// The numbers of names and tooltips read as printf's "%0*d" would lay them out.
+TEST(ZeroPadded, MatchesPrintf) {
+    for (int value : {0, 7, 42, 1999, 2000, 123456, -5, -42, 2147483647, -2147483647 - 1}) {
+        for (int width : {0, 1, 2, 3, 4, 12}) {
+            char expected[32];
+            std::snprintf(expected, sizeof expected, "%0*d", width, value);
+            EXPECT_EQ(ZeroPadded(value, width), expected) << value << " width " << width;
+        }
+    }
+}
 
 TEST(FormatDemoTime, LaysOutTheMomentByThePattern) {
     const FormatCase cases[] = {

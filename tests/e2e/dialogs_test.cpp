@@ -11,6 +11,7 @@
 #include "scripts.h"
 #include "fixed_texts.h"
 #include "texts.h"
+#include "window_classes.h"
 #include "wrax_app.h"
 
 namespace wrax::e2e {
@@ -117,10 +118,8 @@ class FolderBrowser : public WraxApp, public ::testing::WithParamInterface<Brows
         return found;
     }
 
-    // What a user does by clicking through the tree. The browser takes the path by address,
-    // so it goes into the program's memory; repeated until the tree shows it selected, as the
-    // browser may still be filling its tree when it first shows.
-    bool Select(HWND browser, const std::string& path) const {
+    // The text of a tree item, read through a buffer in the program's memory.
+    std::string ItemText(HWND tree, LPARAM item) const {
         struct Request {
             TVITEMA item;
             char text[MAX_PATH];
@@ -128,36 +127,54 @@ class FolderBrowser : public WraxApp, public ::testing::WithParamInterface<Brows
         auto* remote = static_cast<Request*>(VirtualAllocEx(
             process_.hProcess, nullptr, sizeof(Request), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
         if (remote == nullptr) {
-            return false;
+            return "<no memory>";
         }
-        const std::string leaf = path.substr(path.rfind('\\') + 1);
-        HWND tree = FindWindowExA(browser, nullptr, WC_TREEVIEWA, nullptr);
-        auto selectedText = [&] {
-            Request request = {};
-            request.item.mask = TVIF_TEXT;
-            request.item.hItem =
-                reinterpret_cast<HTREEITEM>(SendTo(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-            request.item.pszText = remote->text;
-            request.item.cchTextMax = MAX_PATH;
-            WriteProcessMemory(process_.hProcess, remote, &request, sizeof request, nullptr);
-            SendTo(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&remote->item));
-            ReadProcessMemory(process_.hProcess, remote->text, request.text, MAX_PATH, nullptr);
-            request.text[MAX_PATH - 1] = '\0';
-            return std::string(request.text);
-        };
-        bool selected = WaitUntil([&] {
-            WriteProcessMemory(process_.hProcess, remote->text, path.c_str(), path.size() + 1,
-                               nullptr);
-            SendTo(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(remote->text));
-            Sleep(100);
-            return selectedText() == leaf;
-        });
+        Request request = {};
+        request.item.mask = TVIF_TEXT;
+        request.item.hItem = reinterpret_cast<HTREEITEM>(item);
+        request.item.pszText = remote->text;
+        request.item.cchTextMax = MAX_PATH;
+        WriteProcessMemory(process_.hProcess, remote, &request, sizeof request, nullptr);
+        SendTo(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&remote->item));
+        ReadProcessMemory(process_.hProcess, remote->text, request.text, MAX_PATH, nullptr);
         VirtualFreeEx(process_.hProcess, remote, 0, MEM_RELEASE);
-        return selected;
+        request.text[MAX_PATH - 1] = '\0';
+        return request.text;
+    }
+
+    static HWND TreeOf(HWND browser) {
+        return FindWindowExA(browser, nullptr, WC_TREEVIEWA, nullptr);
+    }
+
+    std::string SelectedName(HWND browser) const {
+        HWND tree = TreeOf(browser);
+        return ItemText(tree, SendTo(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    }
+
+    // What a user does by clicking through the tree: from the folder that holds the selected
+    // one, opens each of `names` in turn and selects the last.
+    bool SelectBeside(HWND browser, const std::vector<std::string>& names) const {
+        HWND tree = TreeOf(browser);
+        LPARAM item = SendTo(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+        item = SendTo(tree, TVM_GETNEXTITEM, TVGN_PARENT, item);
+        for (const std::string& name : names) {
+            SendTo(tree, TVM_EXPAND, TVE_EXPAND, item);
+            item = SendTo(tree, TVM_GETNEXTITEM, TVGN_CHILD, item);
+            while (item != 0 && ItemText(tree, item) != name) {
+                item = SendTo(tree, TVM_GETNEXTITEM, TVGN_NEXT, item);
+            }
+            if (item == 0) {
+                return false;
+            }
+        }
+        return SendTo(tree, TVM_SELECTITEM, TVGN_CARET, item) != 0;
     }
 };
 
-TEST_P(FolderBrowser, CancelKeepsTheFolderAndOkSetsIt) {
+// Cancel, OK without moving, then OK on another folder.
+enum class Choice { Cancel, Keep, Other };
+
+TEST_P(FolderBrowser, OpensAtTheFolderCancelAndOkKeepItOkOnAnotherSetsIt) {
     const GameSetup& game = Games()[GetParam().game];
     const std::string chosen = std::string("chosen\\") + game.game.id;
     temp_.MakeFolder(chosen + "\\" + game.baseFolder);
@@ -165,8 +182,8 @@ TEST_P(FolderBrowser, CancelKeepsTheFolderAndOkSetsIt) {
     ASSERT_TRUE(Start());
     const std::string before = Text(game.box);
 
-    for (bool ok : {false, true}) {
-        SCOPED_TRACE(ok ? "OK" : "Cancel");
+    for (Choice choice : {Choice::Cancel, Choice::Keep, Choice::Other}) {
+        SCOPED_TRACE(static_cast<int>(choice));
         Click(game.browseButton);
         HWND browser = WaitForBrowser();
         ASSERT_NE(browser, nullptr) << "no folder browser";
@@ -174,14 +191,20 @@ TEST_P(FolderBrowser, CancelKeepsTheFolderAndOkSetsIt) {
         const std::vector<std::string> texts = ChildTexts(browser);
         EXPECT_TRUE(Contains(texts, GetParam().title) && Contains(texts, BrowseTitle(game.game.id)))
             << "no title " << GetParam().title;
-        if (ok) {
-            EXPECT_TRUE(Select(browser, Path(chosen))) << "cannot select " << Path(chosen);
+        // The browser may still be filling its tree when it first shows.
+        const std::string current = game.folder.substr(0, game.folder.size() - 1);
+        EXPECT_TRUE(WaitUntil([&] { return SelectedName(browser) == current; }))
+            << "opened at " << SelectedName(browser) << ", not at " << current;
+        if (choice == Choice::Other) {
+            EXPECT_TRUE(SelectBeside(browser, {"chosen", game.game.id}))
+                << "cannot select " << chosen;
             Write(game.folder + game.baseFolder + kStopScriptName, kSpoilt);
         }
-        PostMessageA(GetDlgItem(browser, ok ? IDOK : IDCANCEL), BM_CLICK, 0, 0);
+        PostMessageA(GetDlgItem(browser, choice == Choice::Cancel ? IDCANCEL : IDOK), BM_CLICK, 0,
+                     0);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(browser); }));
-        EXPECT_EQ(Text(game.box), ok ? Path(chosen) : before);
-        if (ok) {
+        EXPECT_EQ(Text(game.box), choice == Choice::Other ? Path(chosen) : before);
+        if (choice == Choice::Other) {
             // Nobody refreshes the old folder's start script any more: it goes idle at once,
             // and its stop script stays as it was.
             EXPECT_TRUE(WaitUntil([&] {
@@ -189,7 +212,7 @@ TEST_P(FolderBrowser, CancelKeepsTheFolderAndOkSetsIt) {
             })) << StartScript(game);
             EXPECT_EQ(StopScript(game), kSpoilt);
         }
-        if (!ok) {
+        if (choice == Choice::Cancel) {
             // The scripts still go to the game's folder.
             SpoilScripts(kSpoilt);
             Click(cmdReady);

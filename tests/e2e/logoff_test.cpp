@@ -8,6 +8,7 @@
 #include <set>
 
 #include "control_ids.h"
+#include "tray_icon.h"
 #include "scripts.h"
 #include "wrax_app.h"
 
@@ -28,9 +29,9 @@ LRESULT CALLBACK TrayProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     }
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
     if (data->dwData == NIM_DELETE) {
-        tray->icons.erase(kTrayIconId);
+        tray->icons.erase(TrayIcon::kId);
     } else if (data->dwData == NIM_ADD) {
-        tray->icons.insert(kTrayIconId);
+        tray->icons.insert(TrayIcon::kId);
         tray->queryAnswer = SendTo(tray->wrax, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
         SendTo(tray->wrax, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
     }

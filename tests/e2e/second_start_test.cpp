@@ -1,6 +1,7 @@
 // Starting wrax.exe while it runs: the new process shows the running one's window and ends
 // without writing anything.
 #include "control_ids.h"
+#include "window_classes.h"
 #include "scripts.h"
 #include "wrax_app.h"
 

@@ -225,7 +225,8 @@ TEST_F(Status, AFailedWriteWarnsUntilTheNextGoodPass) {
     Click(cmdReady);
     ASSERT_TRUE(WaitUntil([&] { return !MainVisible(); }));
     EXPECT_TRUE(WaitUntil([&] { return Read(script) != kSpoilt; }));
-    EXPECT_EQ(TrayIconShown(), IDI_WRAX);
+    // Wine's notification area redraws a changed icon a while after the change.
+    EXPECT_TRUE(WaitUntil([&] { return TrayIconShown() == IDI_WRAX; }));
     IconEvent(WM_LBUTTONUP);
     ASSERT_TRUE(WaitUntil([&] { return MainVisible(); }));
     EXPECT_EQ(Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}), IDI_QUAKE3);

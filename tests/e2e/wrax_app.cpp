@@ -1,5 +1,6 @@
 #include "wrax_app.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -7,6 +8,8 @@
 #include "control_ids.h"
 #include "platform.h"
 #include "scripts.h"
+#include "tray_icon.h"
+#include "window_classes.h"
 
 namespace wrax::e2e {
 
@@ -268,15 +271,48 @@ void WraxApp::Click(int id) const {
 }
 
 void WraxApp::IconEvent(UINT mouseMessage) const {
-    SendTo(main_, kTrayCallbackMessage, kTrayIconId, mouseMessage);
+    SendTo(main_, TrayIcon::kCallbackMessage, TrayIcon::kId, mouseMessage);
 }
 
 bool WraxApp::IconShown() const {
     NOTIFYICONDATAA icon = {};
     icon.cbSize = NOTIFYICONDATAA_V1_SIZE;
     icon.hWnd = main_;
-    icon.uID = kTrayIconId;
+    icon.uID = TrayIcon::kId;
     return Shell_NotifyIconA(NIM_MODIFY, &icon) != FALSE;
+}
+
+std::string WraxApp::ToolTipOf(HWND control) const {
+    // The wide form: the ANSI one cuts the text at 80 characters.
+    struct Request {
+        TOOLINFOW tool;
+        wchar_t text[1024];
+    };
+    auto* remote = static_cast<Request*>(VirtualAllocEx(process_.hProcess, nullptr, sizeof(Request),
+                                                        MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (remote == nullptr) {
+        return "<no memory>";
+    }
+    Request request = {};
+    request.tool.cbSize = sizeof request.tool;
+    request.tool.hwnd = GetParent(control);
+    request.tool.uId = reinterpret_cast<UINT_PTR>(control);
+    request.tool.lpszText = remote->text;
+    std::string text = "<no tooltip>";
+    for (HWND tips : OwnWindows(TOOLTIPS_CLASSA)) {
+        WriteProcessMemory(process_.hProcess, remote, &request, sizeof request, nullptr);
+        SendTo(tips, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&remote->tool));
+        ReadProcessMemory(process_.hProcess, remote->text, request.text, sizeof request.text,
+                          nullptr);
+        request.text[1023] = L'\0';
+        char ansi[2048] = {};
+        if (request.text[0] != L'\0' && WideCharToMultiByte(CP_ACP, 0, request.text, -1, ansi,
+                                                            sizeof ansi, nullptr, nullptr) > 0) {
+            text = ansi;
+        }
+    }
+    VirtualFreeEx(process_.hProcess, remote, 0, MEM_RELEASE);
+    return text;
 }
 
 std::vector<HWND> WraxApp::OwnWindows(const char* className, const char* caption) const {

@@ -96,6 +96,8 @@ class WraxApp : public ::testing::Test {
     void IconEvent(UINT mouseMessage) const;
     // Asked of the notification area itself: true while the program's icon is there.
     bool IconShown() const;
+    // The tooltip text the program's tooltips hold for that control.
+    std::string ToolTipOf(HWND control) const;
     bool MainVisible() const { return IsWindowVisible(main_) != FALSE; }
     // Top-level windows of the program of that class (and caption, when given).
     std::vector<HWND> OwnWindows(const char* className, const char* caption = nullptr) const;

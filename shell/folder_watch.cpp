@@ -28,12 +28,16 @@ void FolderWatch::Watch(const std::vector<std::string>& folders) {
         if (!IsFolder(folder)) {
             continue;
         }
-        targets.push_back({folder, true});
+        targets.push_back({folder, true, FILE_NOTIFY_CHANGE_FILE_NAME});
         std::string root = EnsureTrailingBackslash(folder);
         for (const std::string& sub : platform::Subfolders(root)) {
             std::string demos = root + sub + "\\demos";
             if (IsFolder(demos)) {
-                targets.push_back({demos, false});
+                targets.push_back({demos, false, FILE_NOTIFY_CHANGE_FILE_NAME});
+            } else {
+                // The game makes the folder at its first recording there, and the demo in it
+                // at once.
+                targets.push_back({root + sub, false, FILE_NOTIFY_CHANGE_DIR_NAME});
             }
         }
     }
@@ -46,8 +50,8 @@ void FolderWatch::Watch(const std::vector<std::string>& folders) {
     Clear();
     targets_ = targets;
     for (const Target& target : targets_) {
-        HANDLE handle = FindFirstChangeNotificationA(target.folder.c_str(), target.subtree,
-                                                     FILE_NOTIFY_CHANGE_FILE_NAME);
+        HANDLE handle =
+            FindFirstChangeNotificationA(target.folder.c_str(), target.subtree, target.changes);
         if (handle != INVALID_HANDLE_VALUE) {
             handles_.push_back(handle);
         }

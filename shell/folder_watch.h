@@ -17,8 +17,9 @@ class FolderWatch {
     FolderWatch& operator=(const FolderWatch&) = delete;
 
     // Watches file names appearing or going anywhere below each of the folders that exists,
-    // and in each "demos" folder of their subfolders by itself: Wine does not report changes
-    // below the top folder of a watched tree. Called after every pass: the notifications are
+    // and, as Wine does not report changes below the top folder of a watched tree, each
+    // subfolder's "demos" folder by itself, or the subfolder for its "demos" folder to appear
+    // when the game has not recorded there yet. Called after every pass: the notifications are
     // only made again when that set of folders changed.
     void Watch(const std::vector<std::string>& folders);
     // One handle per watched folder, signalled on a change below it.
@@ -32,8 +33,9 @@ class FolderWatch {
     struct Target {
         std::string folder;
         bool subtree;
+        DWORD changes;  // FILE_NOTIFY_CHANGE_ flags
         bool operator==(const Target& other) const {
-            return folder == other.folder && subtree == other.subtree;
+            return folder == other.folder && subtree == other.subtree && changes == other.changes;
         }
     };
 

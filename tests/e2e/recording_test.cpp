@@ -21,8 +21,10 @@ class Demos : public WraxApp {
         Write("wrax.ini", SettingsFile(prefix, format, Path("q2\\"), Path("q3\\")));
     }
     std::string CurrentName() const { return DemoNameIn(StartScript(Games()[1])); }
-    // What the game does on the start key: a demo under the start script's name.
+    // What the game does on the start key: a demo under the start script's name, in a demos
+    // folder it makes first if there is none.
     void Record(const Recording& recording) const {
+        temp_.MakeFolder(recording.demos);
         Write(std::string(recording.demos) + CurrentName() + recording.extension, "demo");
     }
     // The start script names another demo within a second; that name, or the old one.
@@ -41,8 +43,9 @@ class Demos : public WraxApp {
 TEST_F(Demos, EachNewDemoGetsTheNextFreeNameAtOnce) {
     // A constant pattern: the name can only change by its number.
     UseSettings("clip", "-_-");
-    for (const char* demos : {"q3\\baseq3\\demos", "q3\\mymod\\demos", "q2\\baseq2\\demos"}) {
-        temp_.MakeFolder(demos);
+    // The mod has no demos folder yet: the game makes it at its first recording there.
+    for (const char* folder : {"q3\\baseq3\\demos", "q3\\mymod", "q2\\baseq2\\demos"}) {
+        temp_.MakeFolder(folder);
     }
     ASSERT_TRUE(Start());
     ASSERT_EQ(CurrentName(), "clip-_-");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "control_ids.h"
 #include "maker.h"
 
 namespace wrax::testing {
@@ -55,23 +56,23 @@ inline std::string AboutMessage() {
                          kMakerEmail, "", "", ""});
 }
 
-// The tooltips of the main window's controls, by control name.
+// The tooltips of the main window's controls.
 struct FixedTooltip {
-    const char* control;
+    ControlId control;
     const char* text;
 };
 inline const std::vector<FixedTooltip> kTooltips = {
-    {"Label1", "This text is inserted before the format setting for filenames."},
-    {"txtPrefix", "This text is inserted before the format setting for filenames."},
-    {"Label2", "Specifies how demo filenames are composed."},
-    {"txtFormat", "Specifies how demo filenames are composed."},
-    {"cmdFormat", "Click here for help on changing the demo filename format."},
-    {"txtQuake2", "Shows the folder where Wrax thinks Quake 2 is installed."},
-    {"cmdQuake2", "Lets you specify your Quake 2 folder."},
-    {"txtQuake3", "Shows the folder where Wrax thinks Quake 3 is installed."},
-    {"cmdQuake3", "Lets you specify your Quake 3 folder."},
-    {"cmdReady", "Tells Wrax that you're ready to start a game."},
-    {"cmdAbout", "Shows author and copyright info about Wrax."},
+    {Label1, "This text is inserted before the format setting for filenames."},
+    {txtPrefix, "This text is inserted before the format setting for filenames."},
+    {Label2, "Specifies how demo filenames are composed."},
+    {txtFormat, "Specifies how demo filenames are composed."},
+    {cmdFormat, "Click here for help on changing the demo filename format."},
+    {txtQuake2, "Shows the folder where Wrax thinks Quake 2 is installed."},
+    {cmdQuake2, "Lets you specify your Quake 2 folder."},
+    {txtQuake3, "Shows the folder where Wrax thinks Quake 3 is installed."},
+    {cmdQuake3, "Lets you specify your Quake 3 folder."},
+    {cmdReady, "Tells Wrax that you're ready to start a game."},
+    {cmdAbout, "Shows author and copyright info about Wrax."},
 };
 
 }  // namespace wrax::testing

@@ -181,12 +181,18 @@ struct FolderCase {
     const char* q3Folder;  // the Quake 3 folder the settings name, relative
     EmblemSet emblems;
     int expected;
+    const char* tip;  // the emblem's tooltip, with %s for the folder it names and %a for the one
+                      // above it
 };
 
 const FolderCase kFolderCases[] = {
-    {"Installed", nullptr, "q3\\", kQuake2, IDI_QUAKE2},
-    {"NoGameProgram", "q2\\quake2.exe", "q3\\", kQuake2, IDI_QUAKE2_MISSING},
-    {"BaseFolderPicked", nullptr, "q3\\baseq3\\", kQuake3, IDI_QUAKE3_MISSING},
+    {"Installed", nullptr, "q3\\", kQuake2, IDI_QUAKE2,
+     "Quake 2: scripts written to %sbaseq2\\ at "},
+    {"NoGameProgram", "q2\\quake2.exe", "q3\\", kQuake2, IDI_QUAKE2_MISSING,
+     "Quake 2: no game program in %s, so no scripts are written there."},
+    {"BaseFolderPicked", nullptr, "q3\\baseq3\\", kQuake3, IDI_QUAKE3_MISSING,
+     "Quake 3: no game program in %s, so no scripts are written there.\r\n"
+     "This is the game's baseq3 folder: pick the folder above it, %a, instead."},
 };
 
 void PrintTo(const FolderCase& c, std::ostream* os) {
@@ -204,6 +210,17 @@ TEST_P(Emblems, ShowTheGameState) {
     ASSERT_TRUE(Start());
     EXPECT_EQ(Emblem(c.emblems.picture, {c.emblems.colour, c.emblems.greyed, c.emblems.warning}),
               c.expected);
+
+    const std::string folder = c.emblems.picture == imgQuake2 ? "q2\\" : c.q3Folder;
+    std::string tip = c.tip;
+    tip.replace(
+        tip.find("%s"), 2,
+        c.expected == IDI_QUAKE2 ? Path(folder) : Path(folder.substr(0, folder.size() - 1)));
+    if (size_t above = tip.find("%a"); above != std::string::npos) {
+        tip.replace(above, 2, Path("q3"));
+    }
+    // The time of the pass ends the tooltip of a game written to.
+    EXPECT_EQ(ToolTipOf(Control(c.emblems.picture)).substr(0, tip.size()), tip);
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, Emblems, ::testing::ValuesIn(kFolderCases),
@@ -220,6 +237,10 @@ TEST_F(Status, AFailedWriteWarnsUntilTheNextGoodPass) {
               IDI_QUAKE3_FAILED);
     EXPECT_EQ(Emblem(imgQuake2, {IDI_QUAKE2, IDI_QUAKE2_MISSING, IDI_QUAKE2_FAILED}), IDI_QUAKE2);
     EXPECT_EQ(TrayIconShown(), IDI_WRAX_WARNING);
+    const std::string tip = ToolTipOf(Control(imgQuake3));
+    EXPECT_EQ(tip.rfind("Quake 3: cannot write " + Path(script) + ": ", 0), 0u) << tip;
+    EXPECT_NE(tip.find("\r\nWindows refused the write: the file is read-only"), std::string::npos)
+        << tip;
 
     ASSERT_TRUE(SetFileAttributesA(Path(script).c_str(), FILE_ATTRIBUTE_NORMAL));
     Click(cmdReady);

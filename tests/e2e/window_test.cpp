@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include <map>
+
 #include "control_ids.h"
 #include "fixed_texts.h"
 #include "wrax_app.h"
@@ -122,11 +124,18 @@ TEST_F(MainWindow, OpensCentredWithItsControlsInPlaceAndReadyFocused) {
     })) << "focus is on control "
         << GetDlgCtrlID(gui.hwndFocus);
 
-    LRESULT tools = 0;
-    for (HWND tips : OwnWindows(TOOLTIPS_CLASSA)) {
-        tools += SendTo(tips, TTM_GETTOOLCOUNT, 0, 0);
+    // Every tooltip word for word; the name boxes' add the next demo name, the folder boxes' the
+    // full path.
+    const std::string next = "\r\nNext demo name: " + DemoNameIn(StartScript(Games()[0]));
+    const std::map<int, std::string> secondLines = {{txtPrefix, next},
+                                                    {txtFormat, next},
+                                                    {txtQuake2, "\r\n" + Path("q2")},
+                                                    {txtQuake3, "\r\n" + Path("q3")}};
+    for (const testing::FixedTooltip& tip : testing::kTooltips) {
+        auto second = secondLines.find(tip.control);
+        EXPECT_EQ(ToolTipOf(Control(tip.control)),
+                  tip.text + (second != secondLines.end() ? second->second : ""));
     }
-    EXPECT_GT(tools, 0) << "no tooltips";
 }
 
 TEST_F(MainWindow, ScaledDisplayMakesWindowAndControlsLarger) {

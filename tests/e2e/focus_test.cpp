@@ -1,6 +1,7 @@
 // Where the keyboard focus goes: Tab order, the control that had it when the user comes back
-// from another program, and Ready after a restore.
+// from another program, and Ready after a restore and after the help window.
 #include "control_ids.h"
+#include "window_classes.h"
 #include "wrax_app.h"
 
 namespace wrax::e2e {
@@ -49,7 +50,7 @@ TEST_F(Focus, TabMovesThroughTheControlsInOrder) {
     }
 }
 
-TEST_F(Focus, WhereItWasAfterAnotherProgramButReadyAfterARestore) {
+TEST_F(Focus, WhereItWasAfterAnotherProgramButReadyAfterARestoreOrHelp) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(WaitForFocus(cmdReady));
     Press(VK_TAB);
@@ -75,6 +76,15 @@ TEST_F(Focus, WhereItWasAfterAnotherProgramButReadyAfterARestore) {
     ASSERT_TRUE(WaitUntil([&] { return !MainVisible(); }));
     IconEvent(WM_LBUTTONUP);
     ASSERT_TRUE(WaitUntil([&] { return MainVisible(); }));
+    EXPECT_TRUE(WaitForFocus(cmdReady)) << "focus on " << GetDlgCtrlID(Focused());
+
+    // Back from the help window, which the "?" button opened: Ready, not the "?" button.
+    ClickOn(cmdFormat);
+    HWND help = WaitForOwnWindow(kHelpWindowClass, kHelpWindowCaption);
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == help; }));
+    PostMessageA(help, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main_; }));
     EXPECT_TRUE(WaitForFocus(cmdReady)) << "focus on " << GetDlgCtrlID(Focused());
 }
 

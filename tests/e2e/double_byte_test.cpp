@@ -24,7 +24,8 @@ class DoubleByte : public WraxApp {
 
     void SetUp() override {
         // The program inherits the code page; without 932 the checks below prove nothing.
-        ASSERT_EQ(GetACP(), 932u) << "not run with LC_ALL=ja_JP.UTF-8";
+        ASSERT_EQ(GetACP(), 932u)
+            << "no code page 932: is the ja_JP.UTF-8 locale there (scripts/setup.sh)?";
         WraxApp::SetUp();
     }
 

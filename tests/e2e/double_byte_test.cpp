@@ -122,11 +122,13 @@ TEST_F(DoubleByte, FoldersEndingInSoAreShownPickedAndKeptAcrossARestart) {
     // The picked path ends in SO, not in '\': the program adds one.
     EXPECT_EQ(Text(txtQuake3), Path("q3" + kSo));
 
-    WriteAnsi(games[0].folder + games[0].baseFolder + kStartScriptName, kSpoilt);
+    for (const GameSetup& game : games) {
+        WriteAnsi(game.folder + game.baseFolder + kStartScriptName, kSpoilt);
+    }
     SYSTEMTIME before = LocalNow();
     Click(cmdReady);
     ASSERT_TRUE(WaitUntil(
-        [&] { return StartScript(games[0]) != kSpoilt && StartScript(games[1]) != "<missing>"; }));
+        [&] { return StartScript(games[0]) != kSpoilt && StartScript(games[1]) != kSpoilt; }));
     CheckLive(games, prefix, before);
 
     const std::string settings =

@@ -22,7 +22,7 @@ if [ ${#missing[@]} -ne 0 ]; then
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# The double-byte tests run Wine with LANG=ja_JP.UTF-8, which gives it ANSI code page 932.
+# The double-byte tests run Wine with LC_ALL=ja_JP.UTF-8, which gives it ANSI code page 932.
 if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
   echo "setup: generating the ja_JP.UTF-8 locale"
   localedef -i ja_JP -c -f UTF-8 ja_JP.UTF-8

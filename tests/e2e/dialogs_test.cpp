@@ -1,9 +1,6 @@
 // The windows the buttons open: the format help, the About message and the folder browser.
 #include <windows.h>
 
-#include <commctrl.h>
-#include <shlobj.h>
-
 #include <algorithm>
 
 #include "control_ids.h"
@@ -101,75 +98,7 @@ void PrintTo(const BrowseCase& browse, std::ostream* out) {
     *out << Games()[browse.game].game.id;
 }
 
-class FolderBrowser : public WraxApp, public ::testing::WithParamInterface<BrowseCase> {
-  protected:
-    // The shell's folder browser of the program, once it is shown.
-    HWND WaitForBrowser() const {
-        HWND found = nullptr;
-        WaitUntil([&] {
-            for (HWND dialog : OwnWindows("#32770")) {
-                if (IsWindowVisible(dialog) &&
-                    FindWindowExA(dialog, nullptr, WC_TREEVIEWA, nullptr) != nullptr) {
-                    found = dialog;
-                }
-            }
-            return found != nullptr;
-        });
-        return found;
-    }
-
-    // The text of a tree item, read through a buffer in the program's memory.
-    std::string ItemText(HWND tree, LPARAM item) const {
-        struct Request {
-            TVITEMA item;
-            char text[MAX_PATH];
-        };
-        auto* remote = static_cast<Request*>(VirtualAllocEx(
-            process_.hProcess, nullptr, sizeof(Request), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-        if (remote == nullptr) {
-            return "<no memory>";
-        }
-        Request request = {};
-        request.item.mask = TVIF_TEXT;
-        request.item.hItem = reinterpret_cast<HTREEITEM>(item);
-        request.item.pszText = remote->text;
-        request.item.cchTextMax = MAX_PATH;
-        WriteProcessMemory(process_.hProcess, remote, &request, sizeof request, nullptr);
-        SendTo(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&remote->item));
-        ReadProcessMemory(process_.hProcess, remote->text, request.text, MAX_PATH, nullptr);
-        VirtualFreeEx(process_.hProcess, remote, 0, MEM_RELEASE);
-        request.text[MAX_PATH - 1] = '\0';
-        return request.text;
-    }
-
-    static HWND TreeOf(HWND browser) {
-        return FindWindowExA(browser, nullptr, WC_TREEVIEWA, nullptr);
-    }
-
-    std::string SelectedName(HWND browser) const {
-        HWND tree = TreeOf(browser);
-        return ItemText(tree, SendTo(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-    }
-
-    // What a user does by clicking through the tree: from the folder that holds the selected
-    // one, opens each of `names` in turn and selects the last.
-    bool SelectBeside(HWND browser, const std::vector<std::string>& names) const {
-        HWND tree = TreeOf(browser);
-        LPARAM item = SendTo(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
-        item = SendTo(tree, TVM_GETNEXTITEM, TVGN_PARENT, item);
-        for (const std::string& name : names) {
-            SendTo(tree, TVM_EXPAND, TVE_EXPAND, item);
-            item = SendTo(tree, TVM_GETNEXTITEM, TVGN_CHILD, item);
-            while (item != 0 && ItemText(tree, item) != name) {
-                item = SendTo(tree, TVM_GETNEXTITEM, TVGN_NEXT, item);
-            }
-            if (item == 0) {
-                return false;
-            }
-        }
-        return SendTo(tree, TVM_SELECTITEM, TVGN_CARET, item) != 0;
-    }
-};
+class FolderBrowser : public WraxApp, public ::testing::WithParamInterface<BrowseCase> {};
 
 // Cancel, OK without moving, then OK on another folder.
 enum class Choice { Cancel, Keep, Other };

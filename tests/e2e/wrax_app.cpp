@@ -187,7 +187,7 @@ const std::vector<GameSetup>& Games() {
 void WraxApp::SetUp() {
     // Window sizes are read in real pixels, whatever the display's scale.
     SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
-    ASSERT_TRUE(CopyFileA(WindowsPath(WRAX_EXE_PATH).c_str(), Path("wrax.exe").c_str(), TRUE))
+    ASSERT_TRUE(CopyFileA(WindowsPath(WRAX_EXE_PATH).c_str(), Path(program_).c_str(), TRUE))
         << WindowsPath(WRAX_EXE_PATH);
     std::string settings;
     for (const GameSetup& game : Games()) {
@@ -214,8 +214,14 @@ void WraxApp::TearDown() {
 }
 
 bool WraxApp::Start(DWORD dpi) {
+    if (process_.hProcess != nullptr) {
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+        process_ = {};
+        main_ = nullptr;
+    }
     SetDisplayDpi(dpi);
-    std::string exe = Path("wrax.exe");
+    std::string exe = Path(program_);
     std::string commandLine = "\"" + exe + "\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -332,6 +338,65 @@ HWND WraxApp::WaitForOwnWindow(const char* className, const char* caption) const
         return found != nullptr;
     });
     return found;
+}
+
+HWND WraxApp::WaitForBrowser() const {
+    HWND found = nullptr;
+    WaitUntil([&] {
+        for (HWND dialog : OwnWindows("#32770")) {
+            if (IsWindowVisible(dialog) &&
+                FindWindowExA(dialog, nullptr, WC_TREEVIEWA, nullptr) != nullptr) {
+                found = dialog;
+            }
+        }
+        return found != nullptr;
+    });
+    return found;
+}
+
+std::string WraxApp::TreeItemText(HWND tree, LPARAM item) const {
+    struct Request {
+        TVITEMA item;
+        char text[MAX_PATH];
+    };
+    auto* remote = static_cast<Request*>(VirtualAllocEx(process_.hProcess, nullptr, sizeof(Request),
+                                                        MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (remote == nullptr) {
+        return "<no memory>";
+    }
+    Request request = {};
+    request.item.mask = TVIF_TEXT;
+    request.item.hItem = reinterpret_cast<HTREEITEM>(item);
+    request.item.pszText = remote->text;
+    request.item.cchTextMax = MAX_PATH;
+    WriteProcessMemory(process_.hProcess, remote, &request, sizeof request, nullptr);
+    SendTo(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&remote->item));
+    ReadProcessMemory(process_.hProcess, remote->text, request.text, MAX_PATH, nullptr);
+    VirtualFreeEx(process_.hProcess, remote, 0, MEM_RELEASE);
+    request.text[MAX_PATH - 1] = '\0';
+    return request.text;
+}
+
+std::string WraxApp::SelectedName(HWND browser) const {
+    HWND tree = FindWindowExA(browser, nullptr, WC_TREEVIEWA, nullptr);
+    return TreeItemText(tree, SendTo(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+}
+
+bool WraxApp::SelectBeside(HWND browser, const std::vector<std::string>& names) const {
+    HWND tree = FindWindowExA(browser, nullptr, WC_TREEVIEWA, nullptr);
+    LPARAM item = SendTo(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+    item = SendTo(tree, TVM_GETNEXTITEM, TVGN_PARENT, item);
+    for (const std::string& name : names) {
+        SendTo(tree, TVM_EXPAND, TVE_EXPAND, item);
+        item = SendTo(tree, TVM_GETNEXTITEM, TVGN_CHILD, item);
+        while (item != 0 && TreeItemText(tree, item) != name) {
+            item = SendTo(tree, TVM_GETNEXTITEM, TVGN_NEXT, item);
+        }
+        if (item == 0) {
+            return false;
+        }
+    }
+    return SendTo(tree, TVM_SELECTITEM, TVGN_CARET, item) != 0;
 }
 
 std::string WraxApp::Read(const std::string& relative) const {

@@ -78,7 +78,8 @@ class WraxApp : public ::testing::Test {
     // Closes the program, forcing it after a few seconds, and puts the display back at 96 DPI.
     void TearDown() override;
 
-    // Starts the copy and waits until its main window is shown.
+    // Starts the copy and waits until its main window is shown; again after it has ended, a
+    // restart.
     bool Start(DWORD dpi = 96);
     bool Running() const;
     bool WaitForExit(DWORD timeoutMs = kStepTimeoutMs) const;
@@ -104,6 +105,14 @@ class WraxApp : public ::testing::Test {
     // Waits for one of them to appear; nullptr when none did.
     HWND WaitForOwnWindow(const char* className, const char* caption = nullptr) const;
 
+    // The shell's folder browser of the program, once it is shown; nullptr when it did not show.
+    HWND WaitForBrowser() const;
+    // The name of the folder selected in the browser's tree.
+    std::string SelectedName(HWND browser) const;
+    // What a user does by clicking through the tree: from the folder that holds the selected
+    // one, opens each of `names` in turn and selects the last.
+    bool SelectBeside(HWND browser, const std::vector<std::string>& names) const;
+
     std::string Path(const std::string& relative) const { return temp_.Win(relative); }
     std::string Read(const std::string& relative) const;
     void Write(const std::string& relative, const std::string& bytes) const;
@@ -121,10 +130,17 @@ class WraxApp : public ::testing::Test {
                           const std::function<std::string(const SYSTEMTIME&)>& layout);
 
     wrax::testing::TempFolder temp_;
+    // The program copy's file name in the fixture's folder.
+    std::string program_ = "wrax.exe";
     // The folder the program is started in, relative; empty: its own.
     std::string workingFolder_;
     PROCESS_INFORMATION process_ = {};
     HWND main_ = nullptr;
+
+  private:
+    // The text of an item of one of the program's tree views, read through a buffer in its
+    // memory.
+    std::string TreeItemText(HWND tree, LPARAM item) const;
 };
 
 }  // namespace wrax::e2e

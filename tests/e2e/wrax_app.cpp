@@ -15,16 +15,6 @@ namespace wrax::e2e {
 
 namespace {
 
-// "/x/y" as a Wine program sees it.
-std::string WindowsPath(std::string path) {
-    for (char& c : path) {
-        if (c == '/') {
-            c = '\\';
-        }
-    }
-    return path.rfind("\\", 0) == 0 ? "Z:" + path : path;
-}
-
 ULONGLONG ToTicks(const SYSTEMTIME& time) {
     FILETIME file;
     SystemTimeToFileTime(&time, &file);
@@ -76,6 +66,15 @@ BOOL CALLBACK CollectChild(HWND window, LPARAM param) {
 }
 
 }  // namespace
+
+std::string WindowsPath(std::string path) {
+    for (char& c : path) {
+        if (c == '/') {
+            c = '\\';
+        }
+    }
+    return path.rfind("\\", 0) == 0 ? "Z:" + path : path;
+}
 
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
     ULONGLONG end = GetTickCount64() + timeoutMs;

@@ -19,6 +19,9 @@ namespace wrax::e2e {
 inline constexpr DWORD kStartTimeoutMs = 20000;
 inline constexpr DWORD kStepTimeoutMs = 5000;
 
+// A path of the build machine ("/x/y") as a Wine program sees it.
+std::string WindowsPath(std::string path);
+
 // Polls until done() holds; false when the time ran out first.
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = kStepTimeoutMs);
 // Time for anything the program might still do to show, before checking it did not happen.

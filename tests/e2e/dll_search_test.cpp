@@ -18,22 +18,8 @@ TEST_F(DllSearch, ADllPlantedBesideTheProgramIsNotLoadedByName) {
     ASSERT_TRUE(CopyFileA(WindowsPath(WRAX_PLANTED_DLL_PATH).c_str(), Path(planted).c_str(), TRUE));
     ASSERT_TRUE(Start());
 
-    void* remote = VirtualAllocEx(process_.hProcess, nullptr, planted.size() + 1,
-                                  MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    ASSERT_NE(remote, nullptr);
-    ASSERT_TRUE(WriteProcessMemory(process_.hProcess, remote, planted.c_str(), planted.size() + 1,
-                                   nullptr));
-    // kernel32 sits at the same address in every process of a session.
-    auto load = reinterpret_cast<LPTHREAD_START_ROUTINE>(reinterpret_cast<void (*)()>(
-        GetProcAddress(GetModuleHandleA("kernel32.dll"), "LoadLibraryA")));
-    HANDLE thread = CreateRemoteThread(process_.hProcess, nullptr, 0, load, remote, 0, nullptr);
-    ASSERT_NE(thread, nullptr) << "error " << GetLastError();
-    EXPECT_EQ(WaitForSingleObject(thread, kStepTimeoutMs), WAIT_OBJECT_0);
     DWORD loaded = 1;
-    EXPECT_TRUE(GetExitCodeThread(thread, &loaded));
-    CloseHandle(thread);
-    VirtualFreeEx(process_.hProcess, remote, 0, MEM_RELEASE);
-
+    ASSERT_TRUE(LoadInProgram(planted, loaded));
     EXPECT_EQ(loaded, 0u) << "LoadLibrary found the planted DLL";
     EXPECT_FALSE(Exists(planted + ".loaded")) << "the planted DLL's code ran";
     EXPECT_TRUE(Running());

@@ -102,6 +102,9 @@ class WraxApp : public ::testing::Test {
     // The tooltip text the program's tooltips hold for that control.
     std::string ToolTipOf(HWND control) const;
     bool MainVisible() const { return IsWindowVisible(main_) != FALSE; }
+    // Has a thread of the running program call LoadLibraryA(dll), as the program's own code
+    // would; `module` is what it returned, cut to 32 bits. False when no thread ran.
+    bool LoadInProgram(const std::string& dll, DWORD& module) const;
     // Top-level windows of the program of that class (and caption, when given).
     std::vector<HWND> OwnWindows(const char* className, const char* caption = nullptr) const;
     // Waits for one of them to appear; nullptr when none did.

@@ -1,5 +1,6 @@
 // What the window and the notification area show of the last pass: each game's emblem and its
-// tooltip, the warning icon, and the next demo name in the name boxes' tooltips.
+// tooltip, the warning icon, and the next demo name in the name boxes' tooltips; and that every
+// icon shown is the one drawn for the display's DPI.
 #include <windows.h>
 
 #include <cstdlib>
@@ -265,7 +266,10 @@ void PrintTo(const DpiCase& c, std::ostream* os) {
 class IconSizes : public Status, public ::testing::WithParamInterface<DpiCase> {};
 
 // Each icon is loaded in the size drawn for the DPI, not scaled from another: the title bar's
-// and the notification area's small one, the task switcher's big one and the emblems.
+// and the notification area's small one, the task switcher's big one and the emblems. Under
+// Wine WM_GETICON from another process answers nothing and an icon handle is good only in the
+// process that made it, so a probe inside the program reads the sizes; the notification area's
+// copy is read from the screen.
 TEST_P(IconSizes, AreTheDpisOwn) {
     const DpiCase& c = GetParam();
     ASSERT_TRUE(Start(c.dpi));

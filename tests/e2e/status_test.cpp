@@ -1,5 +1,6 @@
 // What the window and the notification area show of the last pass: each game's emblem and its
-// tooltip, the warning icon, and the next demo name in the name boxes' tooltips.
+// tooltip, the warning icon, and the next demo name in the name boxes' tooltips; and that every
+// icon shown is the one drawn for the display's DPI.
 #include <windows.h>
 
 #include <cstdlib>
@@ -62,9 +63,9 @@ std::vector<DWORD> Pixels(HDC source, int x, int y, int width, int height) {
     return pixels;
 }
 
-// The icon resource drawn as the screen would show it: centred in a width x height area of
-// the background colour.
-std::vector<DWORD> Rendered(HMODULE exe, int icon, int size, int width, int height,
+// The icon resource, loaded at `loaded` pixels and drawn at `size`, as the screen would show it:
+// centred in a width x height area of the background colour.
+std::vector<DWORD> Rendered(HMODULE exe, int icon, int loaded, int size, int width, int height,
                             COLORREF background) {
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
@@ -75,7 +76,7 @@ std::vector<DWORD> Rendered(HMODULE exe, int icon, int size, int width, int heig
     FillRect(memory, &all, brush);
     DeleteObject(brush);
     HICON image = static_cast<HICON>(
-        LoadImageA(exe, MAKEINTRESOURCEA(icon), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+        LoadImageA(exe, MAKEINTRESOURCEA(icon), IMAGE_ICON, loaded, loaded, LR_DEFAULTCOLOR));
     DrawIconEx(memory, (width - size) / 2, (height - size) / 2, image, size, size, 0, nullptr,
                DI_NORMAL);
     DestroyIcon(image);
@@ -107,8 +108,14 @@ class Status : public WraxApp {
         WraxApp::TearDown();
     }
 
-    // Which of the candidate icons, drawn at `size` pixels, the window shows on the screen.
-    int ShownIcon(HWND window, int size, const std::vector<int>& candidates) {
+    // An icon resource loaded at one of its sizes.
+    struct Look {
+        int icon;
+        int loaded;
+    };
+
+    // Which of the looks, drawn at `size` pixels, the window shows on the screen.
+    Look ShownLook(HWND window, int size, const std::vector<Look>& looks) {
         if (exe_ == nullptr) {
             exe_ = LoadLibraryExA(Path("wrax.exe").c_str(), nullptr,
                                   LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
@@ -121,17 +128,26 @@ class Status : public WraxApp {
         COLORREF background = GetPixel(screen, rect.left, rect.top);
         std::vector<DWORD> shown = Pixels(screen, rect.left, rect.top, width, height);
         ReleaseDC(nullptr, screen);
-        int best = 0;
+        Look best = {};
         long bestDifference = 0;
-        for (int icon : candidates) {
-            long difference =
-                Difference(shown, Rendered(exe_, icon, size, width, height, background));
-            if (best == 0 || difference < bestDifference) {
-                best = icon;
+        for (const Look& look : looks) {
+            long difference = Difference(
+                shown, Rendered(exe_, look.icon, look.loaded, size, width, height, background));
+            if (best.icon == 0 || difference < bestDifference) {
+                best = look;
                 bestDifference = difference;
             }
         }
         return best;
+    }
+
+    // Which of the candidate icons, drawn at `size` pixels, the window shows on the screen.
+    int ShownIcon(HWND window, int size, const std::vector<int>& candidates) {
+        std::vector<Look> looks;
+        for (int icon : candidates) {
+            looks.push_back({icon, size});
+        }
+        return ShownLook(window, size, looks).icon;
     }
 
     // The emblem of a game, once the window has painted it.
@@ -154,14 +170,20 @@ class Status : public WraxApp {
         return nullptr;
     }
 
-    int TrayIconShown() {
+    // Wine's notification area draws every icon at its own small size, whatever size it got.
+    Look TrayLook(const std::vector<Look>& looks) {
         HWND icon = TrayIconWindow();
         if (icon == nullptr) {
-            return 0;
+            return {};
         }
         MoveMouse({0, 0});
         WaitUntil([] { return VisibleTip().empty(); });
-        return ShownIcon(icon, GetSystemMetrics(SM_CXSMICON), {IDI_WRAX, IDI_WRAX_WARNING});
+        return ShownLook(icon, GetSystemMetrics(SM_CXSMICON), looks);
+    }
+
+    int TrayIconShown() {
+        const int size = GetSystemMetrics(SM_CXSMICON);
+        return TrayLook({{IDI_WRAX, size}, {IDI_WRAX_WARNING, size}}).icon;
     }
 
     HMODULE exe_ = nullptr;
@@ -252,6 +274,46 @@ TEST_F(Status, AFailedWriteWarnsUntilTheNextGoodPass) {
     ASSERT_TRUE(WaitUntil([&] { return MainVisible(); }));
     EXPECT_EQ(Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}), IDI_QUAKE3);
 }
+
+struct DpiCase {
+    UINT dpi;
+    int small, big, emblem;  // pixels
+};
+
+void PrintTo(const DpiCase& c, std::ostream* os) {
+    *os << c.dpi << " DPI";
+}
+
+class IconSizes : public Status, public ::testing::WithParamInterface<DpiCase> {};
+
+// Each icon is loaded in the size drawn for the DPI, not scaled from another: the title bar's
+// and the notification area's small one, the task switcher's big one and the emblems. Under
+// Wine WM_GETICON from another process answers nothing and an icon handle is good only in the
+// process that made it, so a probe inside the program reads the sizes; the notification area's
+// copy is read from the screen.
+TEST_P(IconSizes, AreTheDpisOwn) {
+    const DpiCase& c = GetParam();
+    ASSERT_TRUE(Start(c.dpi));
+    const std::string probe = "icon_probe.dll";
+    ASSERT_TRUE(CopyFileA(WindowsPath(WRAX_ICON_PROBE_PATH).c_str(), Path(probe).c_str(), TRUE));
+    DWORD module = 0;
+    ASSERT_TRUE(LoadInProgram(Path(probe), module));
+    ASSERT_NE(module, 0u) << "the probe did not load";
+    ASSERT_TRUE(WaitUntil([&] { return Exists(probe + ".txt"); })) << "the probe did not report";
+    EXPECT_EQ(Read(probe + ".txt"), std::to_string(c.small) + " " + std::to_string(c.big) + " " +
+                                        std::to_string(c.emblem) + " " + std::to_string(c.emblem))
+        << "small big quake2 quake3";
+
+    std::vector<Look> looks;
+    for (int loaded : {16, 20, 24, 32}) {
+        looks.push_back({IDI_WRAX, loaded});
+    }
+    EXPECT_EQ(TrayLook(looks).loaded, c.small) << "the notification area's icon";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, IconSizes,
+                         ::testing::Values(DpiCase{96, 16, 32, 32}, DpiCase{144, 24, 48, 48}),
+                         [](const auto& info) { return std::to_string(info.param.dpi); });
 
 }  // namespace
 }  // namespace wrax::e2e

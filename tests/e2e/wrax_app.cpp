@@ -15,16 +15,6 @@ namespace wrax::e2e {
 
 namespace {
 
-// "/x/y" as a Wine program sees it.
-std::string WindowsPath(std::string path) {
-    for (char& c : path) {
-        if (c == '/') {
-            c = '\\';
-        }
-    }
-    return path.rfind("\\", 0) == 0 ? "Z:" + path : path;
-}
-
 ULONGLONG ToTicks(const SYSTEMTIME& time) {
     FILETIME file;
     SystemTimeToFileTime(&time, &file);
@@ -76,6 +66,15 @@ BOOL CALLBACK CollectChild(HWND window, LPARAM param) {
 }
 
 }  // namespace
+
+std::string WindowsPath(std::string path) {
+    for (char& c : path) {
+        if (c == '/') {
+            c = '\\';
+        }
+    }
+    return path.rfind("\\", 0) == 0 ? "Z:" + path : path;
+}
 
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
     ULONGLONG end = GetTickCount64() + timeoutMs;
@@ -319,6 +318,28 @@ std::string WraxApp::ToolTipOf(HWND control) const {
     }
     VirtualFreeEx(process_.hProcess, remote, 0, MEM_RELEASE);
     return text;
+}
+
+bool WraxApp::LoadInProgram(const std::string& dll, DWORD& module) const {
+    void* remote = VirtualAllocEx(process_.hProcess, nullptr, dll.size() + 1,
+                                  MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (remote == nullptr) {
+        return false;
+    }
+    bool ran = false;
+    if (WriteProcessMemory(process_.hProcess, remote, dll.c_str(), dll.size() + 1, nullptr)) {
+        // kernel32 sits at the same address in every process of a session.
+        auto load = reinterpret_cast<LPTHREAD_START_ROUTINE>(reinterpret_cast<void (*)()>(
+            GetProcAddress(GetModuleHandleA("kernel32.dll"), "LoadLibraryA")));
+        HANDLE thread = CreateRemoteThread(process_.hProcess, nullptr, 0, load, remote, 0, nullptr);
+        if (thread != nullptr) {
+            ran = WaitForSingleObject(thread, kStepTimeoutMs) == WAIT_OBJECT_0 &&
+                  GetExitCodeThread(thread, &module);
+            CloseHandle(thread);
+        }
+    }
+    VirtualFreeEx(process_.hProcess, remote, 0, MEM_RELEASE);
+    return ran;
 }
 
 std::vector<HWND> WraxApp::OwnWindows(const char* className, const char* caption) const {

@@ -19,6 +19,9 @@ namespace wrax::e2e {
 inline constexpr DWORD kStartTimeoutMs = 20000;
 inline constexpr DWORD kStepTimeoutMs = 5000;
 
+// A path of the build machine ("/x/y") as a Wine program sees it.
+std::string WindowsPath(std::string path);
+
 // Polls until done() holds; false when the time ran out first.
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = kStepTimeoutMs);
 // Time for anything the program might still do to show, before checking it did not happen.
@@ -100,6 +103,9 @@ class WraxApp : public ::testing::Test {
     // The tooltip text the program's tooltips hold for that control.
     std::string ToolTipOf(HWND control) const;
     bool MainVisible() const { return IsWindowVisible(main_) != FALSE; }
+    // Has a thread of the running program call LoadLibraryA(dll), as the program's own code
+    // would; `module` is what it returned, cut to 32 bits. False when no thread ran.
+    bool LoadInProgram(const std::string& dll, DWORD& module) const;
     // Top-level windows of the program of that class (and caption, when given).
     std::vector<HWND> OwnWindows(const char* className, const char* caption = nullptr) const;
     // Waits for one of them to appear; nullptr when none did.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Takes the README's pictures of the main window (at 96 and at 144 DPI) and the format help
-# window: the 64-bit program under Wine on a private Xvfb, with a sample game folder.
+# Takes the README's pictures of the main window (at 96 and at 144 DPI), of its emblems warning of
+# a missing game program and a failed write, and of the format help window: the 64-bit program
+# under Wine on a private Xvfb, with two sample game folders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -10,31 +11,48 @@ out=$PWD/docs
 mkdir -p "$out"
 scripts/wine-session.sh bash -c '
   set -euo pipefail
-  # Inside the prefix, so the folder box shows a plain C: path.
+  # Inside the prefix, so the folder boxes show plain C: paths.
   demo=$WINEPREFIX/drive_c/Wrax
-  mkdir -p "$demo" "$WINEPREFIX/drive_c/Games/Quake2/baseq2"
-  touch "$WINEPREFIX/drive_c/Games/Quake2/quake2.exe"
+  games=$WINEPREFIX/drive_c/Games
+  mkdir -p "$demo" "$games/Quake2/baseq2" "$games/Quake3/baseq3"
+  touch "$games/Quake2/quake2.exe" "$games/Quake3/quake3.exe"
   cp build/win64/shell/wrax.exe "$demo/"
-  printf "%s\r\n" "NamePrefix=ctf_" "Q2Folder=C:\\Games\\Quake2\\" > "$demo/wrax.ini"
-  (cd "$demo" && wine wrax.exe) &
-  for _ in $(seq 100); do main=$(xdotool search --name "^Wrax\$" 2>/dev/null | head -n1) && break; sleep 0.1; done
-  sleep 1
+  printf "%s\r\n" "NamePrefix=ctf_" "Q2Folder=C:\\Games\\Quake2\\" "Q3Folder=C:\\Games\\Quake3\\" > "$demo/wrax.ini"
+  wait_for() {
+    for _ in $(seq 100); do xdotool search --name "$1" 2>/dev/null | head -n1 && return; sleep 0.1; done
+  }
+  start() {
+    # Away from the window, where the pointer shows no tooltip.
+    xdotool mousemove 0 0
+    (cd "$demo" && wine wrax.exe) &
+    main=$(wait_for "^Wrax\$")
+    sleep 1
+  }
+  stop() {
+    wine taskkill /im wrax.exe >/dev/null 2>&1
+    wait
+  }
+  start
   import -window "$main" -frame "$1/main-window.png"
   xdotool mousemove --window "$main" 181 64 click 1
-  for _ in $(seq 100); do help=$(xdotool search --name "^Wrax Format Help\$" 2>/dev/null | head -n1) && break; sleep 0.1; done
+  help=$(wait_for "^Wrax Format Help\$")
   sleep 1
   import -window "$help" -frame "$1/help-window.png"
-  wine taskkill /im wrax.exe >/dev/null 2>&1
-  wait
+  stop
+  # Quake 2 without its program, and a start script of Quake 3 that may not be replaced.
+  rm "$games/Quake2/quake2.exe"
+  echo > "$games/Quake3/baseq3/wrax1.cfg"
+  wine attrib +r "C:\\Games\\Quake3\\baseq3\\wrax1.cfg" >/dev/null 2>&1
+  start
+  import -window "$main" -frame "$1/main-window-emblems.png"
+  stop
+  touch "$games/Quake2/quake2.exe"
+  wine attrib -r "C:\\Games\\Quake3\\baseq3\\wrax1.cfg" >/dev/null 2>&1
   # Wine takes the display DPI from these values when a program starts.
   wine reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
   wine reg add "HKCC\\Software\\Fonts" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
-  (cd "$demo" && wine wrax.exe) &
-  sleep 1
-  for _ in $(seq 100); do main=$(xdotool search --name "^Wrax\$" 2>/dev/null | head -n1) && break; sleep 0.1; done
-  sleep 1
+  start
   import -window "$main" -frame "$1/main-window-144dpi.png"
-  wine taskkill /im wrax.exe >/dev/null 2>&1
-  wait
+  stop
 ' screenshots "$out"
 ls -l "$out"

@@ -142,9 +142,11 @@ void Controller::WriteLiveScripts() {
         return;
     }
     ReadNameBoxes();
+    // Watched before the pass looks for demos on disk: one that appears after the look still
+    // brings another pass.
+    shell_.WatchFolders(environment_.DemoRoots(state_));
     Moment now = environment_.Now();
     lastPass_ = environment_.WriteScripts(state_, now);
-    shell_.WatchFolders(environment_.DemoRoots(state_));
     ShowPassOutcome(now);
 }
 

@@ -26,7 +26,9 @@ int SystemMetricForDpi(int index, UINT dpi);
 HICON LoadIconOfSize(HINSTANCE instance, int iconId, int size);
 
 // The program's typeface at 8.25 points: "MS Sans Serif" at 96 DPI, where its bitmaps are drawn
-// for that size, and its scalable TrueType form everywhere else.
+// for that size; everywhere else a scalable TrueType face whose bold looks bold: its TrueType
+// form "Microsoft Sans Serif", else "Tahoma", else the system's own sans-serif; the regular one
+// narrowed, if it is wider, to the widths of "MS Sans Serif" that the layout was drawn for.
 HFONT CreateUiFont(UINT dpi, bool bold);
 
 }  // namespace wrax

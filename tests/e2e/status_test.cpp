@@ -38,31 +38,6 @@ void MoveMouse(POINT to) {
     SendInput(1, &input, sizeof input);
 }
 
-// Pixels of the screen, as 0x00RRGGBB, row by row from the top.
-std::vector<DWORD> Pixels(HDC source, int x, int y, int width, int height) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC memory = CreateCompatibleDC(source);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, source, x, y, SRCCOPY);
-    GdiFlush();
-    std::vector<DWORD> pixels(static_cast<const DWORD*>(bits),
-                              static_cast<const DWORD*>(bits) + width * height);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    DeleteObject(bitmap);
-    for (DWORD& pixel : pixels) {
-        pixel &= 0xFFFFFF;
-    }
-    return pixels;
-}
-
 // The icon resource, loaded at `loaded` pixels and drawn at `size`, as the screen would show it:
 // centred in a width x height area of the background colour.
 std::vector<DWORD> Rendered(HMODULE exe, int icon, int loaded, int size, int width, int height,

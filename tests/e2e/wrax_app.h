@@ -60,6 +60,9 @@ std::string SettingsFile(const std::string& prefix, const std::string& format,
 // SendMessage that gives up on a program that stops answering.
 LRESULT SendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Pixels of a device context (the screen's, for one), as 0x00RRGGBB, row by row from the top.
+std::vector<DWORD> Pixels(HDC source, int x, int y, int width, int height);
+
 // Where Wine reads the display's DPI; a process started afterwards uses it.
 void SetDisplayDpi(DWORD dpi);
 

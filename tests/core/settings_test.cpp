@@ -27,7 +27,8 @@ TEST(Settings, RoundTripKeepsEveryValueVerbatim) {
     TempFolder temp;
     AppState saved;
     saved.AppFolder = temp.Win();
-    saved.NamePrefix = "  [clan] x=y  ";
+    // A NUL byte, as a hand edit may leave, must not cut the file short when read back.
+    saved.NamePrefix = std::string("  [clan]\0x=y  ", 14);
     saved.NameFormat = "yyyy = yy";
     SetGameFolder(saved, Quake2(), "D:\\Games\\Quake 2\\");
     SetGameFolder(saved, Quake3(), "E:\\");

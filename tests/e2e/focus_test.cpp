@@ -69,10 +69,11 @@ TEST_F(Focus, WhereItWasAfterAnotherProgramButReadyAfterARestoreOrHelp) {
     EXPECT_EQ(Focused(), Control(txtPrefix)) << "focus on " << GetDlgCtrlID(Focused());
     DestroyWindow(other);
 
-    // Restored from the notification area: Ready.
+    // Restored from the notification area: Ready, though Enter in a name box ran Ready and
+    // the box still had the focus when the window was hidden.
     ClickOn(txtFormat);
     ASSERT_TRUE(WaitForFocus(txtFormat));
-    Click(cmdReady);
+    Press(VK_RETURN);
     ASSERT_TRUE(WaitUntil([&] { return !MainVisible(); }));
     IconEvent(WM_LBUTTONUP);
     ASSERT_TRUE(WaitUntil([&] { return MainVisible(); }));

@@ -18,6 +18,10 @@ class Focus : public WraxApp {
     bool WaitForFocus(int id) const {
         return WaitUntil([&] { return Focused() == Control(id); });
     }
+    // Keys go to the foreground window: the program's, once it has been brought there.
+    bool WaitForKeys() const {
+        return WaitUntil([&] { return GetForegroundWindow() == main_; });
+    }
     // A key pressed and released on the keyboard, as the user does.
     static void Press(WORD key) {
         INPUT input[2] = {};
@@ -42,6 +46,7 @@ class Focus : public WraxApp {
 TEST_F(Focus, TabMovesThroughTheControlsInOrder) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(WaitForFocus(cmdReady));
+    ASSERT_TRUE(WaitForKeys());
     for (int id : {cmdAbout, txtPrefix, txtFormat, cmdFormat, txtQuake2, cmdQuake2, txtQuake3,
                    cmdQuake3, cmdReady}) {
         Press(VK_TAB);
@@ -53,6 +58,7 @@ TEST_F(Focus, TabMovesThroughTheControlsInOrder) {
 TEST_F(Focus, WhereItWasAfterAnotherProgramButReadyAfterARestoreOrHelp) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(WaitForFocus(cmdReady));
+    ASSERT_TRUE(WaitForKeys());
     Press(VK_TAB);
     Press(VK_TAB);
     ASSERT_TRUE(WaitForFocus(txtPrefix));

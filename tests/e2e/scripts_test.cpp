@@ -61,8 +61,8 @@ TEST_F(LiveScripts, ReadyDoesNotRestartTheTimer) {
     }
     SpoilScripts(kSpoilt);
     Click(cmdReady);
+    ASSERT_TRUE(WaitUntil([&] { return !MainVisible(); }));
     ASSERT_TRUE(WaitForRewrite(kSpoilt));
-    ASSERT_FALSE(MainVisible());
 
     // ...and the next tick still comes ten seconds after startup, not ten after Ready.
     SpoilScripts(kSpoilt);

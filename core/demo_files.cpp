@@ -9,8 +9,6 @@ namespace wrax {
 
 namespace {
 
-constexpr const char* kDemoFolder = "demos\\";
-
 // Compares as Windows compares file names: ASCII letters without regard to case.
 bool MatchesExtension(const std::string& extension, const char* pattern) {
     size_t pos = 0;
@@ -48,13 +46,41 @@ std::vector<std::string> RootsOf(const AppState& state, const GameInfo& game) {
     return roots;
 }
 
-bool DemoIn(const std::string& demoFolder, const GameInfo& game, const std::string& name) {
-    for (const std::string& file : platform::FilesNamed(demoFolder, name)) {
+struct DemoFolder {
+    std::string path;  // with its trailing backslash
+    const GameInfo* game;
+};
+
+// Every folder the installed games may record a demo into; read once for all the names a pass
+// tries.
+std::vector<DemoFolder> DemoFolders(const AppState& state) {
+    std::vector<DemoFolder> folders;
+    for (const GameInfo& game : kGames) {
+        for (const std::string& root : RootsOf(state, game)) {
+            for (const std::string& mod : platform::Subfolders(root)) {
+                folders.push_back({root + mod + '\\' + kDemoFolderName + '\\', &game});
+            }
+        }
+    }
+    return folders;
+}
+
+bool DemoIn(const DemoFolder& folder, const std::string& name) {
+    for (const std::string& file : platform::FilesNamed(folder.path, name)) {
         std::string extension = file.substr(name.size());
-        for (const char* pattern : game.demoExtensions) {
+        for (const char* pattern : folder.game->demoExtensions) {
             if (MatchesExtension(extension, pattern)) {
                 return true;
             }
+        }
+    }
+    return false;
+}
+
+bool NamesDemoIn(const std::vector<DemoFolder>& folders, const std::string& name) {
+    for (const DemoFolder& folder : folders) {
+        if (DemoIn(folder, name)) {
+            return true;
         }
     }
     return false;
@@ -73,22 +99,14 @@ std::vector<std::string> DemoRoots(const AppState& state) {
 }
 
 bool NamesDemoOnDisk(const AppState& state, const std::string& name) {
-    for (const GameInfo& game : kGames) {
-        for (const std::string& root : RootsOf(state, game)) {
-            for (const std::string& mod : platform::Subfolders(root)) {
-                if (DemoIn(root + mod + '\\' + kDemoFolder, game, name)) {
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
+    return NamesDemoIn(DemoFolders(state), name);
 }
 
 std::string FreshDemoName(const AppState& state, const Moment& now) {
+    const std::vector<DemoFolder> folders = DemoFolders(state);
     for (int number = 1;; ++number) {
         std::string name = MakeDemoName(state.NamePrefix, state.NameFormat, now, number);
-        if (!NamesDemoOnDisk(state, name)) {
+        if (!NamesDemoIn(folders, name)) {
             return name;
         }
     }

@@ -9,6 +9,9 @@
 
 namespace wrax {
 
+// The folder, below the game's base folder or a mod's, that a game records its demos into.
+inline constexpr const char* kDemoFolderName = "demos";
+
 // Folders below which an installed game records demos, in a "demos" folder of the base or of
 // any mod folder: each installed game's folder, then its source ports' folders for the user.
 std::vector<std::string> DemoRoots(const AppState& state);

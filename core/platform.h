@@ -33,6 +33,8 @@ enum class Durability {
     Flushed,
 };
 
+bool IsFolder(const std::string& path);
+
 // Replaces the file whole: the bytes go to a temporary file in the same folder, which is then
 // moved over the target. On failure the target is untouched, no temporary file remains and
 // LastError() tells why.

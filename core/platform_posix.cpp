@@ -63,6 +63,11 @@ bool IsPlainFile(const std::string& path) {
     return stat(Native(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool IsFolder(const std::string& path) {
+    struct stat info;
+    return stat(Native(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 ErrorCode LastError() {
     return static_cast<ErrorCode>(errno);
 }

@@ -42,6 +42,13 @@ void WriteScript(const AppState& state, const GameInfo& game, ScriptKind kind,
     result.failed.push_back(std::move(path));
 }
 
+void WriteIdleScriptInto(const AppState& state, const GameInfo& game, PassResult& result) {
+    if (IsInstalled(state, game)) {
+        // Flushed: the idle script must outlast the program.
+        WriteScript(state, game, ScriptKind::Idle, platform::Durability::Flushed, result);
+    }
+}
+
 }  // namespace
 
 std::string ScriptText(const GameInfo& game, ScriptKind kind, const std::string& demoName) {
@@ -81,19 +88,14 @@ PassResult WriteScripts(AppState& state, const Moment& now) {
 
 PassResult WriteIdleScript(const AppState& state, const GameInfo& game) {
     PassResult result;
-    if (IsInstalled(state, game)) {
-        WriteScript(state, game, ScriptKind::Idle, platform::Durability::Flushed, result);
-    }
+    WriteIdleScriptInto(state, game, result);
     return result;
 }
 
 PassResult WriteIdleScripts(const AppState& state) {
     PassResult result;
     for (const GameInfo& game : kGames) {
-        if (IsInstalled(state, game)) {
-            // Flushed: the idle script must outlast the program.
-            WriteScript(state, game, ScriptKind::Idle, platform::Durability::Flushed, result);
-        }
+        WriteIdleScriptInto(state, game, result);
     }
     return result;
 }

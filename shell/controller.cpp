@@ -118,7 +118,8 @@ void Controller::BrowseGameFolder() {
     if (game == nullptr) {
         return;
     }
-    std::optional<std::string> path = shell_.BrowseForFolder(BrowseTitle(state_.CurrentGame));
+    std::optional<std::string> path = shell_.BrowseForFolder(BrowseTitle(state_.CurrentGame),
+                                                             DisplayFolder(state_.*game->folder));
     if (!path || path->empty() || ended_) {
         return;
     }

@@ -2,6 +2,8 @@
 
 #include <shlobj.h>
 
+#include "platform.h"
+
 namespace wrax {
 
 // The browser takes flags 3 and fills a buffer of 260 characters.
@@ -20,11 +22,6 @@ int CALLBACK Browser_Event(HWND browser, UINT message, LPARAM, LPARAM current) {
     return 0;
 }
 
-bool IsFolder(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 }  // namespace
 
 std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title,
@@ -33,7 +30,7 @@ std::optional<std::string> BrowseForFolder(HWND owner, const std::string& title,
     info.hwndOwner = owner;
     info.lpszTitle = title.c_str();
     info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN;
-    if (IsFolder(current)) {
+    if (platform::IsFolder(current)) {
         info.lpfn = Browser_Event;
         info.lParam = reinterpret_cast<LPARAM>(current.c_str());
     }

@@ -1,6 +1,7 @@
 #include "folder_watch.h"
 
 #include "app_state.h"
+#include "demo_files.h"
 #include "platform.h"
 
 namespace wrax {
@@ -9,11 +10,6 @@ namespace {
 
 // The message loop waits on these plus its message queue.
 constexpr size_t kMaxHandles = MAXIMUM_WAIT_OBJECTS - 1;
-
-bool IsFolder(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
 
 }  // namespace
 
@@ -25,14 +21,14 @@ void FolderWatch::Watch(const std::vector<std::string>& folders) {
     // A folder made since the last pass is watched from now on; a vanished one is let go.
     std::vector<Target> targets;
     for (const std::string& folder : folders) {
-        if (!IsFolder(folder)) {
+        if (!platform::IsFolder(folder)) {
             continue;
         }
         targets.push_back({folder, true, FILE_NOTIFY_CHANGE_FILE_NAME});
         std::string root = EnsureTrailingBackslash(folder);
         for (const std::string& sub : platform::Subfolders(root)) {
-            std::string demos = root + sub + "\\demos";
-            if (IsFolder(demos)) {
+            std::string demos = root + sub + '\\' + kDemoFolderName;
+            if (platform::IsFolder(demos)) {
                 targets.push_back({demos, false, FILE_NOTIFY_CHANGE_FILE_NAME});
             } else {
                 // The game makes the folder at its first recording there, and the demo in it

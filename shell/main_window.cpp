@@ -417,11 +417,9 @@ void MainWindow::Form_Command(int id) {
             ShowAbout(window_);
             break;
         case cmdQuake2:
-            browsedBox_ = txtQuake2;
             controller_.cmdQuake2_Click();
             break;
         case cmdQuake3:
-            browsedBox_ = txtQuake3;
             controller_.cmdQuake3_Click();
             break;
     }
@@ -519,8 +517,11 @@ void MainWindow::ShowGameState(const GameInfo& game, GameOutcome::State state,
                                const std::string& description) {
     for (size_t i = 0; i < kGameControls.size(); ++i) {
         if (&kGameControls[i].game == &game) {
-            gameStates_[i] = state;
-            ShowEmblem(i);
+            // Every pass reports the state: the picture is only loaded again when it changed.
+            if (gameStates_[i] != state) {
+                gameStates_[i] = state;
+                ShowEmblem(i);
+            }
             SetTooltip(kGameControls[i].picture, description);
         }
     }
@@ -587,8 +588,9 @@ void MainWindow::RemoveIcon() {
     tray_.Remove();
 }
 
-std::optional<std::string> MainWindow::BrowseForFolder(const std::string& title) {
-    return wrax::BrowseForFolder(window_, title, ControlText(browsedBox_));
+std::optional<std::string> MainWindow::BrowseForFolder(const std::string& title,
+                                                       const std::string& current) {
+    return wrax::BrowseForFolder(window_, title, current);
 }
 
 void MainWindow::StopTimer() {

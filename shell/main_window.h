@@ -48,7 +48,8 @@ class MainWindow final : public ShellOps {
     void AddIcon() override;
     void RemoveIcon() override;
     void SetIconLook(IconLook look, const std::string& tip) override;
-    std::optional<std::string> BrowseForFolder(const std::string& title) override;
+    std::optional<std::string> BrowseForFolder(const std::string& title,
+                                               const std::string& current) override;
     void WatchFolders(const std::vector<std::string>& folders) override;
     void StopTimer() override;
     void CloseAllWindows() override;
@@ -101,8 +102,6 @@ class MainWindow final : public ShellOps {
     // the focus gets it back, as in a dialog.
     bool focusReadyOnActivate_ = false;
     HWND savedFocus_ = nullptr;
-    // The folder box of the game whose folder is being browsed for.
-    ControlId browsedBox_ = txtQuake2;
     HelpWindow help_;
     TrayIcon tray_;
     FolderWatch watch_;

@@ -42,8 +42,10 @@ class ShellOps {
     // Applies whether the icon is shown or not, so it is right when it is next added.
     virtual void SetIconLook(IconLook look, const std::string& tip) = 0;
 
-    // The chosen folder's path, or nothing when the user cancelled or it has no path.
-    virtual std::optional<std::string> BrowseForFolder(const std::string& title) = 0;
+    // The chosen folder's path, or nothing when the user cancelled or it has no path. The browser
+    // opens at `current` when that folder exists.
+    virtual std::optional<std::string> BrowseForFolder(const std::string& title,
+                                                       const std::string& current) = 0;
 
     // The folders whose changes below them call the controller's DemoFolders_Change; folders
     // that do not exist are left out.

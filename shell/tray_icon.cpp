@@ -18,11 +18,17 @@ static_assert((NIF_MESSAGE | NIF_ICON | NIF_TIP) == 7 && NIM_ADD == 0 && NIM_DEL
 }  // namespace
 
 void TrayIcon::SetLook(HICON icon, const std::string& tip) {
-    data_.hIcon = icon;
-    std::memset(data_.szTip, ' ', kTipLength);
+    char shownTip[kTipLength];
+    std::memset(shownTip, ' ', kTipLength);
     size_t length = std::min(tip.size(), kTipLength - 1);
-    std::memcpy(data_.szTip, tip.data(), length);
-    data_.szTip[length] = '\0';
+    std::memcpy(shownTip, tip.data(), length);
+    shownTip[length] = '\0';
+    // Every pass sets the look: only a change goes to the shell.
+    if (icon == data_.hIcon && std::memcmp(shownTip, data_.szTip, kTipLength) == 0) {
+        return;
+    }
+    data_.hIcon = icon;
+    std::memcpy(data_.szTip, shownTip, kTipLength);
     if (shown_) {
         data_.cbSize = NOTIFYICONDATAA_V1_SIZE;
         data_.uFlags = NIF_ICON | NIF_TIP;

@@ -69,8 +69,9 @@ class FakeShell : public ShellOps {
         iconLook = look;
         iconTip = tip;
     }
-    std::optional<std::string> BrowseForFolder(const std::string& title) override {
-        calls.push_back("Browse " + title);
+    std::optional<std::string> BrowseForFolder(const std::string& title,
+                                               const std::string& current) override {
+        calls.push_back("Browse " + title + " from " + current);
         if (duringBrowse) {
             duringBrowse();
         }
@@ -212,7 +213,7 @@ TEST_F(ControllerTest, PickedFolderSetsStateAndBoxButNoFileUntilLater) {
     std::string oldStop = temp.Read("Quake2/baseq2/wrax0.cfg");
     controller.cmdQuake2_Click();
     EXPECT_EQ(TakeCalls(),
-              (Calls{"Browse Please locate your Quake2 folder:",
+              (Calls{"Browse Please locate your Quake2 folder: from " + temp.Win("Quake2"),
                      "SetFolderBox Quake2 " + temp.Win("Other Q2"), "WriteIdleScript Quake2"}));
     // The old folder is no longer refreshed: its start script idles, its stop script stays.
     EXPECT_EQ(Start(), ScriptText(Quake2(), ScriptKind::Idle, ""));
@@ -229,15 +230,17 @@ TEST_F(ControllerTest, PickedFolderSetsStateAndBoxButNoFileUntilLater) {
     TakeCalls();
     shell.picked = "E:\\";
     controller.cmdQuake3_Click();
-    EXPECT_EQ(TakeCalls(), (Calls{"Browse Please locate your Quake3 folder:",
-                                  "SetFolderBox Quake3 E:", "WriteIdleScript Quake3"}));
+    EXPECT_EQ(TakeCalls(),
+              (Calls{"Browse Please locate your Quake3 folder: from " + temp.Win("Quake3"),
+                     "SetFolderBox Quake3 E:", "WriteIdleScript Quake3"}));
     EXPECT_EQ(controller.State().Q3Base, "E:\\baseq3\\");
 
     // Picking the same folder again leaves its live scripts alone.
     shell.picked = temp.Win("Other Q2");
     controller.cmdQuake2_Click();
-    EXPECT_EQ(TakeCalls(), (Calls{"Browse Please locate your Quake2 folder:",
-                                  "SetFolderBox Quake2 " + temp.Win("Other Q2")}));
+    EXPECT_EQ(TakeCalls(),
+              (Calls{"Browse Please locate your Quake2 folder: from " + temp.Win("Other Q2"),
+                     "SetFolderBox Quake2 " + temp.Win("Other Q2")}));
 }
 
 TEST_F(ControllerTest, ATickWhileBrowsingUsesTheFolderSetBefore) {
@@ -250,8 +253,9 @@ TEST_F(ControllerTest, ATickWhileBrowsingUsesTheFolderSetBefore) {
     TakeCalls();
     controller.cmdQuake2_Click();
     EXPECT_EQ(TakeCalls(),
-              (Calls{"Browse Please locate your Quake2 folder:", "Now", "WriteScripts",
-                     "SetFolderBox Quake2 " + temp.Win("New"), "WriteIdleScript Quake2"}));
+              (Calls{"Browse Please locate your Quake2 folder: from " + temp.Win("Quake2"), "Now",
+                     "WriteScripts", "SetFolderBox Quake2 " + temp.Win("New"),
+                     "WriteIdleScript Quake2"}));
     EXPECT_EQ(controller.State().DemoName, "ctf_09Jan00-211430");
     EXPECT_FALSE(temp.Exists("New/baseq2/wrax1.cfg")) << "the tick wrote the old folder";
     EXPECT_EQ(controller.State().Q2Folder, temp.Win("New\\"));
@@ -264,7 +268,8 @@ TEST_F(ControllerTest, CancelledOrPathlessBrowseChangesNothing) {
          {std::optional<std::string>(), std::optional<std::string>("")}) {
         shell.picked = picked;
         controller.cmdQuake3_Click();
-        EXPECT_EQ(TakeCalls(), Calls{"Browse Please locate your Quake3 folder:"});
+        EXPECT_EQ(TakeCalls(),
+                  Calls{"Browse Please locate your Quake3 folder: from " + temp.Win("Quake3")});
         EXPECT_EQ(controller.State().Q3Folder, temp.Win("Quake3\\"));
     }
 }

@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""Packs the release zip: wrax.exe, README.txt and LICENSE.txt, in that order.
+
+    package.py OUT.zip WRAX.EXE README.md LICENSE
+
+README.txt is the players' part of README.md (its opening and the sections named below) as
+plain text for Windows: ASCII, wrapped for Notepad, CR LF line ends. Markup that plain text
+cannot carry (a picture, a table) stops the packing rather than being dropped unseen.
+
+The same inputs give the same bytes: entries in a fixed order, dated by SOURCE_DATE_EPOCH, with
+fixed attributes and compression.
+"""
+
+import os
+import re
+import sys
+import textwrap
+import time
+import zipfile
+
+PLAYER_SECTIONS = ("In the game", "Using it on Windows", "The settings file")
+WIDTH = 76
+ASCII_FOR = {"\u2014": "-", "\u2013": "-", "\u2026": "...", "\u2018": "'", "\u2019": "'",
+             "\u201c": '"', "\u201d": '"', "\u00a0": " "}
+LIST_ITEM = re.compile(r"^(\d+\. |- )")
+
+
+def fail(message):
+    sys.exit(f"package.py: {message}")
+
+
+def plain_inline(text):
+    for typographic, ascii_form in ASCII_FOR.items():
+        text = text.replace(typographic, ascii_form)
+    if "![" in text or re.search(r"<[a-z/!]", text):
+        fail(f"a picture or HTML has no plain-text form: {text[:60]!r}")
+    text = re.sub(r"\[([^]]*)\]\(([^)]*)\)", r"\1 (\2)", text)
+    text = text.replace("`", "").replace("**", "")
+    if not text.isascii():
+        fail(f"a character without a plain-text form: {text[:60]!r}")
+    return text
+
+
+def wrapped(text, first_indent="", indent=""):
+    return textwrap.wrap(plain_inline(text), WIDTH, initial_indent=first_indent,
+                         subsequent_indent=indent, break_on_hyphens=False,
+                         break_long_words=False)
+
+
+def block_lines(block):
+    """One block of Markdown (no blank lines inside) as plain-text lines."""
+    if block[0].startswith("|"):
+        fail(f"a table has no plain-text form: {block[0][:60]!r}")
+    if all(line.startswith("    ") for line in block):
+        return [plain_inline(line) for line in block]
+    if not LIST_ITEM.match(block[0]):
+        return wrapped(" ".join(line.strip() for line in block))
+    items = []
+    for line in block:
+        if LIST_ITEM.match(line):
+            items.append(line)
+        else:
+            items[-1] += " " + line.strip()
+    lines = []
+    for item in items:
+        marker = LIST_ITEM.match(item).group(1)
+        lines += wrapped(item[len(marker):], marker, " " * len(marker))
+    return lines
+
+
+def text_lines(markdown_lines):
+    blocks, block = [], []
+    for line in markdown_lines + [""]:
+        if line.strip():
+            block.append(line.rstrip())
+        elif block:
+            blocks.append(block_lines(block))
+            block = []
+    lines = []
+    for block in blocks:
+        lines += block + [""]
+    return lines
+
+
+def heading(text, underline):
+    return [text, underline * len(text), ""]
+
+
+def players_readme(markdown):
+    title, *body = markdown.split("\n")
+    if not title.startswith("# "):
+        fail("README.md does not start with its title")
+    sections, name = {"": []}, ""
+    for line in body:
+        if line.startswith("## "):
+            name = line[3:].strip()
+            sections[name] = []
+        else:
+            sections[name].append(line)
+    missing = [name for name in PLAYER_SECTIONS if name not in sections]
+    if missing:
+        fail(f"README.md has no section {missing[0]!r}")
+    lines = heading(title[2:].strip(), "=") + text_lines(sections[""])
+    for name in PLAYER_SECTIONS:
+        lines += heading(name, "-") + text_lines(sections[name])
+    return windows_text("\n".join(lines).rstrip("\n") + "\n")
+
+
+def windows_text(text):
+    if not text.isascii():
+        fail("the text is not ASCII")
+    return text.replace("\r\n", "\n").replace("\n", "\r\n").encode("ascii")
+
+
+def write_zip(path, entries, epoch):
+    # A zip stores a local time without a zone; the commit's time in UTC is the same everywhere.
+    when = time.gmtime(epoch)[:6]
+    partial = path + ".partial"
+    with zipfile.ZipFile(partial, "w") as archive:
+        for name, data in entries:
+            entry = zipfile.ZipInfo(name, when)
+            entry.create_system = 0  # MS-DOS: no Unix owner or mode from the build machine
+            entry.external_attr = 0
+            entry.compress_type = zipfile.ZIP_DEFLATED
+            archive.writestr(entry, data, compresslevel=9)
+    os.replace(partial, path)
+
+
+def read(path, mode="rb", **kwargs):
+    with open(path, mode, **kwargs) as f:
+        return f.read()
+
+
+def main(out, exe, readme, licence):
+    epoch = os.environ.get("SOURCE_DATE_EPOCH")
+    if not epoch or not epoch.isdigit():
+        fail("SOURCE_DATE_EPOCH must hold the commit's time in seconds")
+    write_zip(out, [("wrax.exe", read(exe)),
+                    ("README.txt", players_readme(read(readme, "r", encoding="utf-8"))),
+                    ("LICENSE.txt", windows_text(read(licence, "r", encoding="utf-8")))],
+              int(epoch))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 5:
+        sys.exit(__doc__.split("\n\n")[1])
+    main(*sys.argv[1:])

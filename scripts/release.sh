@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The release: the 32-bit wrax.exe built from the committed tree, with the players' README and
+# the licence, in dist/wrax-<version>-win32.zip, and its checksum in dist/SHA256SUMS. The same
+# commit gives the same zip, byte for byte, in any folder and on any day.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+# DLLs that every Windows since 7 has in System32: the exe may import these and no others.
+system_dlls=" advapi32 comctl32 comdlg32 gdi32 kernel32 msvcrt ole32 oleaut32 shell32 shlwapi
+  user32 uxtheme version "
+
+commit=$(git rev-parse HEAD)
+if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+  echo "release: uncommitted changes are not in the release; it is built from $commit" >&2
+fi
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct "$commit")}
+
+# A tree of its own holds exactly the commit, whatever the working tree holds.
+tree=build/release
+rm -rf "$tree"
+mkdir -p "$tree"
+git archive "$commit" | tar -x -C "$tree"
+(
+  cd "$tree"
+  cmake --preset win32 -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+  cmake --build --preset win32 >/dev/null
+)
+exe=$tree/build/win32/shell/wrax.exe
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$tree/build/win32/CMakeCache.txt")
+
+imports=$(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')
+[ -n "$imports" ] || { echo "release: no import table read from $exe" >&2; exit 1; }
+for dll in $imports; do
+  case "$system_dlls" in
+    *" ${dll%.dll} "*) ;;
+    *) echo "release: wrax.exe imports $dll, which Windows 7 does not have" >&2; exit 1 ;;
+  esac
+done
+
+zip=wrax-$version-win32.zip
+mkdir -p dist
+"$tree/scripts/package.py" "dist/$zip" "$exe" "$tree/README.md" "$tree/LICENSE"
+(cd dist && sha256sum "$zip" >SHA256SUMS.partial && mv SHA256SUMS.partial SHA256SUMS)
+echo "release: dist/$zip ($(stat -c %s "dist/$zip") bytes) from $commit"
+cat dist/SHA256SUMS

@@ -7,8 +7,20 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 # DLLs that every Windows since 7 has in System32: the exe may import these and no others.
-system_dlls=" advapi32 comctl32 comdlg32 gdi32 kernel32 msvcrt ole32 oleaut32 shell32 shlwapi
-  user32 uxtheme version "
+system_dlls=(advapi32 comctl32 comdlg32 gdi32 kernel32 msvcrt ole32 oleaut32 shell32 shlwapi
+  user32 uxtheme version)
+
+check_imports() { # exe
+  local imports dll
+  imports=$(i686-w64-mingw32-objdump -p "$1" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')
+  [ -n "$imports" ] || { echo "release: no import table read from $1" >&2; return 1; }
+  for dll in $imports; do
+    if [[ " ${system_dlls[*]} " != *" ${dll%.dll} "* ]]; then
+      echo "release: wrax.exe imports $dll, which is not a DLL of every Windows since 7" >&2
+      return 1
+    fi
+  done
+}
 
 commit=$(git rev-parse HEAD)
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
@@ -28,15 +40,7 @@ git archive "$commit" | tar -x -C "$tree"
 )
 exe=$tree/build/win32/shell/wrax.exe
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$tree/build/win32/CMakeCache.txt")
-
-imports=$(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')
-[ -n "$imports" ] || { echo "release: no import table read from $exe" >&2; exit 1; }
-for dll in $imports; do
-  case "$system_dlls" in
-    *" ${dll%.dll} "*) ;;
-    *) echo "release: wrax.exe imports $dll, which Windows 7 does not have" >&2; exit 1 ;;
-  esac
-done
+check_imports "$exe"
 
 zip=wrax-$version-win32.zip
 mkdir -p dist

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Every test: the core and controller natively with sanitizers, the same tests and the
-# end-to-end tests under Wine, the 32-bit release build, and a bounded fuzz run.
+# end-to-end tests under Wine, the release made twice and compared, and a bounded fuzz run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -17,10 +17,8 @@ configure win64
 cmake --build --preset win64
 scripts/wine-session.sh ctest --preset win64
 
-echo "== 32-bit release build"
-configure win32
-cmake --build --preset win32
-ls -l build/win32/shell/wrax.exe
+echo "== the release, made twice from two clones and compared"
+tests/release/reproducible.sh
 
 echo "== benchmark build (run it with build/bench/tests/bench/refresh_bench)"
 configure bench

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The release made twice from two clones of this commit, in folders of different names and
+# depths, the second under another umask, another time zone and a clock 400 days on. The two
+# zips must be the same bytes and hold exactly wrax.exe, README.txt and LICENSE.txt, the texts
+# with CR LF line ends only.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+commit=$(git -C "$root" rev-parse HEAD)
+work=$(mktemp -d "${TMPDIR:-/tmp}/wrax-release.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+clone() { # folder
+  git clone -q --no-checkout "$root" "$1"
+  git -C "$1" checkout -q --detach "$commit"
+}
+clone "$work/first"
+clone "$work/second/clone of the same commit"
+first=$work/first
+second="$work/second/clone of the same commit"
+
+(umask 022 && TZ=UTC "$first/scripts/release.sh")
+(umask 077 && TZ=Pacific/Kiritimati faketime -f +400d "$second/scripts/release.sh")
+
+zip=$(cd "$first/dist" && ls wrax-*-win32.zip)
+cmp "$first/dist/$zip" "$second/dist/$zip"
+cmp "$first/dist/SHA256SUMS" "$second/dist/SHA256SUMS"
+(cd "$first/dist" && sha256sum --quiet -c SHA256SUMS)
+
+python3 - "$first/dist/$zip" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as archive:
+    names = archive.namelist()
+    if names != ["wrax.exe", "README.txt", "LICENSE.txt"]:
+        sys.exit(f"the zip holds {names}")
+    for name in names[1:]:
+        text = archive.read(name)
+        if text.count(b"\n") != text.count(b"\r\n") or not text.endswith(b"\r\n"):
+            sys.exit(f"{name} has a line that does not end in CR LF")
+PY
+echo "the same zip twice: $zip, $(stat -c %s "$first/dist/$zip") bytes"

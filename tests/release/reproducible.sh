@@ -5,9 +5,12 @@
 # with CR LF line ends only.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-commit=$(git -C "$root" rev-parse HEAD)
 work=$(mktemp -d "${TMPDIR:-/tmp}/wrax-release.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+# The checkout under test may belong to another user (a CI runner's); git reads it only if told.
+printf '[safe]\n\tdirectory = %s\n\tdirectory = %s/.git\n' "$root" "$root" >"$work/gitconfig"
+export GIT_CONFIG_GLOBAL=$work/gitconfig
+commit=$(git -C "$root" rev-parse HEAD)
 
 clone() { # folder
   git clone -q --no-checkout "$root" "$1"

@@ -63,6 +63,10 @@ const GameInfo& Quake3() {
     return kGames[1];
 }
 
+size_t IndexOf(const GameInfo& game) {
+    return static_cast<size_t>(&game - kGames.data());
+}
+
 const GameInfo* FindGame(std::string_view id) {
     for (const GameInfo& game : kGames) {
         if (id == game.id) {

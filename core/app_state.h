@@ -70,6 +70,8 @@ extern const std::array<GameInfo, kGameCount> kGames;
 const GameInfo& Quake2();
 const GameInfo& Quake3();
 const GameInfo* FindGame(std::string_view id);
+// The game's place in kGames, the order of every per-game array.
+size_t IndexOf(const GameInfo& game);
 
 // The only way a folder field changes, so the base folder always follows it.
 void SetGameFolder(AppState& state, const GameInfo& game, std::string folder);

@@ -26,7 +26,7 @@ void WriteScript(const AppState& state, const GameInfo& game, ScriptKind kind,
                  platform::Durability durability, PassResult& result) {
     std::string path = ScriptPath(state, game, kind);
     std::string text = ScriptText(game, kind, state.DemoName);
-    GameOutcome& outcome = result.games[&game - kGames.data()];
+    GameOutcome& outcome = result.games[IndexOf(game)];
     // The stop script is the same in every pass: one that already holds its bytes is left as it is.
     if ((kind == ScriptKind::Stop && HoldsBytes(path, text)) ||
         platform::ReplaceFileWhole(path, text, durability)) {

@@ -29,16 +29,19 @@ def fail(message):
     sys.exit(f"package.py: {message}")
 
 
-def plain_inline(text):
+def ascii_text(text):
     for typographic, ascii_form in ASCII_FOR.items():
         text = text.replace(typographic, ascii_form)
-    if "![" in text or re.search(r"<[a-z/!]", text):
-        fail(f"a picture or HTML has no plain-text form: {text[:60]!r}")
-    text = re.sub(r"\[([^]]*)\]\(([^)]*)\)", r"\1 (\2)", text)
-    text = text.replace("`", "").replace("**", "")
     if not text.isascii():
         fail(f"a character without a plain-text form: {text[:60]!r}")
     return text
+
+
+def plain_inline(text):
+    if "![" in text:
+        fail(f"a picture has no plain-text form: {text[:60]!r}")
+    text = re.sub(r"\[([^]]*)\]\(([^)]*)\)", r"\1 (\2)", text)
+    return ascii_text(text.replace("`", "").replace("**", ""))
 
 
 def wrapped(text, first_indent="", indent=""):
@@ -52,7 +55,7 @@ def block_lines(block):
     if block[0].startswith("|"):
         fail(f"a table has no plain-text form: {block[0][:60]!r}")
     if all(line.startswith("    ") for line in block):
-        return [plain_inline(line) for line in block]
+        return [ascii_text(line) for line in block]
     if not LIST_ITEM.match(block[0]):
         return wrapped(" ".join(line.strip() for line in block))
     items = []

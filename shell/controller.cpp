@@ -154,7 +154,7 @@ void Controller::WriteLiveScripts() {
 void Controller::ShowPassOutcome(const Moment& time) {
     std::vector<const GameInfo*> failing;
     for (const GameInfo& game : kGames) {
-        const GameOutcome& outcome = lastPass_.games[&game - kGames.data()];
+        const GameOutcome& outcome = lastPass_.games[IndexOf(game)];
         shell_.ShowGameState(game, outcome.state, GameStateText(game, state_, outcome, time));
         if (outcome.state == GameOutcome::State::Failed) {
             failing.push_back(&game);

@@ -3,17 +3,11 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "late_bound.h"
+
 namespace wrax {
 
 namespace {
-
-// Functions that only newer Windows versions have: looked up at run time so the program still
-// starts on older ones.
-template <typename Function>
-Function User32Function(const char* name) {
-    FARPROC proc = GetProcAddress(GetModuleHandleA("user32.dll"), name);
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(proc));
-}
 
 UINT SystemDpi() {
     HDC screen = GetDC(nullptr);
@@ -168,14 +162,15 @@ HFONT CreateFittedFace(const char* face, UINT dpi) {
 }  // namespace
 
 UINT WindowDpi(HWND window) {
-    static const auto getDpiForWindow = User32Function<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
+    static const auto getDpiForWindow =
+        LateBound<UINT(WINAPI*)(HWND)>("user32.dll", "GetDpiForWindow");
     UINT dpi = getDpiForWindow != nullptr ? getDpiForWindow(window) : 0;
     return dpi != 0 ? dpi : SystemDpi();
 }
 
 SIZE OuterSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, UINT dpi) {
-    static const auto adjustForDpi =
-        User32Function<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
+    static const auto adjustForDpi = LateBound<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>(
+        "user32.dll", "AdjustWindowRectExForDpi");
     RECT rect = {0, 0, clientWidth, clientHeight};
     if (adjustForDpi == nullptr || !adjustForDpi(&rect, style, FALSE, exStyle, dpi)) {
         AdjustWindowRectEx(&rect, style, FALSE, exStyle);
@@ -185,7 +180,7 @@ SIZE OuterSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD ex
 
 int SystemMetricForDpi(int index, UINT dpi) {
     static const auto metricForDpi =
-        User32Function<int(WINAPI*)(int, UINT)>("GetSystemMetricsForDpi");
+        LateBound<int(WINAPI*)(int, UINT)>("user32.dll", "GetSystemMetricsForDpi");
     if (metricForDpi != nullptr) {
         return metricForDpi(index, dpi);
     }

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include "late_bound.h"
 #include "main_window.h"
 #include "single_instance.h"
 
@@ -44,14 +45,13 @@ int RunMessageLoop(wrax::MainWindow& window) {
 }
 
 // Started from a Downloads folder, the program must never load a DLL planted beside it: every
-// DLL loaded by name from now on comes from System32. Looked up at run time, as Windows before
-// 8 (without the update that adds it) lacks it.
+// DLL loaded by name from now on comes from System32. Windows 7 has the call only with the
+// update that adds it.
 void LoadDllsFromSystemOnly() {
-    using SetDirectories = BOOL(WINAPI*)(DWORD);
-    FARPROC proc = GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories");
-    if (proc != nullptr) {
-        reinterpret_cast<SetDirectories>(reinterpret_cast<void (*)()>(proc))(
-            LOAD_LIBRARY_SEARCH_SYSTEM32);
+    auto setDirectories =
+        wrax::LateBound<BOOL(WINAPI*)(DWORD)>("kernel32.dll", "SetDefaultDllDirectories");
+    if (setDirectories != nullptr) {
+        setDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     }
 }
 

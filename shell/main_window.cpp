@@ -121,23 +121,21 @@ struct Emblem {
 
 // Which controls belong to which game, and the emblem for each state of the game.
 struct GameControls {
-    const GameInfo& game;
     ControlId folderBox;
     const char* folderTooltip;  // its first line
     ControlId picture;
     std::array<Emblem, 3> emblems;
 };
 
+// In the order of kGames.
 const std::array<GameControls, kGameCount> kGameControls = {{
-    {Quake2(),
-     txtQuake2,
+    {txtQuake2,
      kRowOf<txtQuake2>.tooltip,
      imgQuake2,
      {{{GameOutcome::State::Written, IDI_QUAKE2},
        {GameOutcome::State::NotInstalled, IDI_QUAKE2_MISSING},
        {GameOutcome::State::Failed, IDI_QUAKE2_FAILED}}}},
-    {Quake3(),
-     txtQuake3,
+    {txtQuake3,
      kRowOf<txtQuake3>.tooltip,
      imgQuake3,
      {{{GameOutcome::State::Written, IDI_QUAKE3},
@@ -494,12 +492,9 @@ void MainWindow::SetFormat(const std::string& text) {
 }
 
 void MainWindow::SetFolderBox(const GameInfo& game, const std::string& text) {
-    for (const GameControls& controls : kGameControls) {
-        if (&controls.game == &game) {
-            SetControlText(controls.folderBox, text);
-            SetTooltip(controls.folderBox, std::string(controls.folderTooltip) + "\r\n" + text);
-        }
-    }
+    const GameControls& controls = kGameControls[IndexOf(game)];
+    SetControlText(controls.folderBox, text);
+    SetTooltip(controls.folderBox, std::string(controls.folderTooltip) + "\r\n" + text);
     ShowFolderEnds();
 }
 
@@ -515,16 +510,13 @@ void MainWindow::SetNamePreview(const std::string& name) {
 
 void MainWindow::ShowGameState(const GameInfo& game, GameOutcome::State state,
                                const std::string& description) {
-    for (size_t i = 0; i < kGameControls.size(); ++i) {
-        if (&kGameControls[i].game == &game) {
-            // Every pass reports the state: the picture is only loaded again when it changed.
-            if (gameStates_[i] != state) {
-                gameStates_[i] = state;
-                ShowEmblem(i);
-            }
-            SetTooltip(kGameControls[i].picture, description);
-        }
+    size_t index = IndexOf(game);
+    // Every pass reports the state: the picture is only loaded again when it changed.
+    if (gameStates_[index] != state) {
+        gameStates_[index] = state;
+        ShowEmblem(index);
     }
+    SetTooltip(kGameControls[index].picture, description);
 }
 
 void MainWindow::SetIconLook(IconLook look, const std::string& tip) {

@@ -57,12 +57,7 @@ void TrayIcon::Remove() {
 }
 
 void TrayIcon::ChangeIcon(HICON icon) {
-    data_.hIcon = icon;
-    if (shown_) {
-        data_.cbSize = NOTIFYICONDATAA_V1_SIZE;
-        data_.uFlags = NIF_ICON;
-        Shell_NotifyIconA(NIM_MODIFY, &data_);
-    }
+    SetLook(icon, data_.szTip);
 }
 
 void TrayIcon::Recreate() {

@@ -46,9 +46,8 @@ class FakeShell : public ShellOps {
     void SetNamePreview(const std::string& name) override { preview = name; }
     void ShowGameState(const GameInfo& game, GameOutcome::State state,
                        const std::string& description) override {
-        size_t index = &game - kGames.data();
-        states[index] = state;
-        descriptions[index] = description;
+        states[IndexOf(game)] = state;
+        descriptions[IndexOf(game)] = description;
     }
     void ShowMain() override { calls.push_back("ShowMain"); }
     void HideMain() override { calls.push_back("HideMain"); }

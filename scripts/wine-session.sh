@@ -18,6 +18,16 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/wrax-wine.XXXXXX")
 export WINEPREFIX="${kept_prefix:-$work/prefix}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+# Debian's "wine" prefers the 32-bit loader whenever wine32 is installed, and a 64-bit prefix
+# would then also be set up on its 32-bit side, under emulation on a 64-bit-only kernel. The
+# 64-bit programs get the 64-bit loader by name, for "wine" and for Wine's own tools alike.
+mkdir "$work/bin"
+for tool in wine wine-stable; do
+  printf '#!/bin/sh\nexec /usr/lib/wine/wine64 "$@"\n' >"$work/bin/$tool"
+  chmod +x "$work/bin/$tool"
+done
+export PATH="$work/bin:$PATH" WINELOADER=/usr/lib/wine/wine64 WINEARCH=win64
 pids=()
 
 cleanup() {

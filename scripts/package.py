@@ -8,7 +8,7 @@ plain text for Windows: ASCII, wrapped for Notepad, CR LF line ends. Markup that
 cannot carry (a picture, a table) stops the packing rather than being dropped unseen.
 
 The same inputs give the same bytes: entries in a fixed order, dated by SOURCE_DATE_EPOCH, with
-fixed attributes and compression.
+fixed attributes (an ordinary file's mode, 0644) and compression.
 """
 
 import os
@@ -22,6 +22,7 @@ PLAYER_SECTIONS = ("In the game", "Using it on Windows", "The settings file")
 WIDTH = 76
 ASCII_FOR = {"\u2014": "-", "\u2013": "-", "\u2026": "...", "\u2018": "'", "\u2019": "'",
              "\u201c": '"', "\u201d": '"', "\u00a0": " "}
+FILE_MODE = 0o100644  # a regular file that its owner may write and everyone may read
 LIST_ITEM = re.compile(r"^(\d+\. |- )")
 
 
@@ -122,8 +123,10 @@ def write_zip(path, entries, epoch):
     with zipfile.ZipFile(partial, "w") as archive:
         for name, data in entries:
             entry = zipfile.ZipInfo(name, when)
-            entry.create_system = 0  # MS-DOS: no Unix owner or mode from the build machine
-            entry.external_attr = 0
+            # Made on Unix with mode 0644, whatever the build machine's umask: unzip on Linux
+            # takes the mode only from a Unix entry, and Windows ignores it.
+            entry.create_system = 3
+            entry.external_attr = FILE_MODE << 16
             entry.compress_type = zipfile.ZIP_DEFLATED
             archive.writestr(entry, data, compresslevel=9)
     os.replace(partial, path)

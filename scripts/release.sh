@@ -39,7 +39,9 @@ git archive "$commit" | tar -x -C "$tree"
   cmake --build --preset win32 >/dev/null
 )
 exe=$tree/build/win32/shell/wrax.exe
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$tree/build/win32/CMakeCache.txt")
+# The version players see in the window and the scripts, "2.02", not the version record's.
+version=$(sed -n 's/^WRAX_VERSION_SHOWN:INTERNAL=//p' "$tree/build/win32/CMakeCache.txt")
+[ -n "$version" ] || { echo "release: no version in the build's cache" >&2; exit 1; }
 check_imports "$exe"
 
 zip=wrax-$version-win32.zip

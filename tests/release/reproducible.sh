@@ -2,7 +2,8 @@
 # The release made twice from two clones of this commit, in folders of different names and
 # depths, the second under another umask, another time zone and a clock 400 days on. The two
 # zips must be the same bytes and hold exactly wrax.exe, README.txt and LICENSE.txt, the texts
-# with CR LF line ends only.
+# with CR LF line ends only; the zip is named by the version the program shows, and unzip on
+# Linux gives files of an ordinary mode, 0644.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/wrax-release.XXXXXX")
@@ -30,7 +31,7 @@ cmp "$first/dist/SHA256SUMS" "$second/dist/SHA256SUMS"
 (cd "$first/dist" && sha256sum --quiet -c SHA256SUMS)
 
 python3 - "$first/dist/$zip" <<'PY'
-import sys, zipfile
+import os, re, sys, zipfile
 with zipfile.ZipFile(sys.argv[1]) as archive:
     names = archive.namelist()
     if names != ["wrax.exe", "README.txt", "LICENSE.txt"]:
@@ -39,5 +40,14 @@ with zipfile.ZipFile(sys.argv[1]) as archive:
         text = archive.read(name)
         if text.count(b"\n") != text.count(b"\r\n") or not text.endswith(b"\r\n"):
             sys.exit(f"{name} has a line that does not end in CR LF")
+    # "wrax-2.02-win32.zip" for the program whose window and scripts say "Wrax v2.02".
+    shown = re.fullmatch(r"wrax-(\d+\.\d+)-win32\.zip", os.path.basename(sys.argv[1]))
+    if not shown or b"Wrax v" + shown[1].encode() + b"\0" not in archive.read("wrax.exe"):
+        sys.exit(f"{os.path.basename(sys.argv[1])} is not named by the version wrax.exe shows")
 PY
+
+# Unpacked under the strictest umask, as the zip's own modes give them.
+(umask 077 && mkdir "$work/unpacked" && cd "$work/unpacked" && unzip -q "$first/dist/$zip")
+modes=$(cd "$work/unpacked" && stat -c %a wrax.exe README.txt LICENSE.txt | sort -u)
+[ "$modes" = 644 ] || { echo "the zip unpacks with modes" $modes "rather than 644" >&2; exit 1; }
 echo "the same zip twice: $zip, $(stat -c %s "$first/dist/$zip") bytes"

@@ -53,6 +53,14 @@ std::optional<std::string> GameFolderAbove(const GameInfo& game, const std::stri
     return std::string(above);
 }
 
+// A game program without its base folder beside it: most often a folder other than the game's
+// was picked.
+std::string MissingBaseFolderHint(const GameInfo& game, const AppState& state) {
+    const std::string base = DisplayFolder(game.baseSubfolder);
+    return DisplayFolder(state.*game.folder) + " has no " + base + " folder: pick the folder " +
+           game.displayName + " is installed in, the one that holds " + base + ".";
+}
+
 }  // namespace
 
 std::string InstructionsText() {
@@ -117,6 +125,8 @@ std::string GameStateText(const GameInfo& game, const AppState& state, const Gam
                     "\r\nWindows refused the write: the file is read-only, or your account "
                     "may not change files in this folder. Clear the read-only mark, or pick "
                     "a game folder you may write to.";
+            } else if (!platform::IsFolder(state.*game.base)) {
+                text += "\r\n" + MissingBaseFolderHint(game, state);
             }
             return text;
         }

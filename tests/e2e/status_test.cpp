@@ -250,6 +250,23 @@ TEST_F(Status, AFailedWriteWarnsUntilTheNextGoodPass) {
     EXPECT_EQ(Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}), IDI_QUAKE3);
 }
 
+// A game program with no base folder beside it, as when the wrong folder was picked: the
+// emblem warns and the tooltip, after Windows' words, says which folder to pick.
+TEST_F(Status, AGameProgramWithoutItsBaseFolderGetsAHint) {
+    ASSERT_TRUE(RemoveDirectoryA(Path("q3\\baseq3").c_str()));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}),
+              IDI_QUAKE3_FAILED);
+    const std::string tip = ToolTipOf(Control(imgQuake3));
+    const std::string hint = "\r\n" + Path("q3") +
+                             " has no baseq3 folder: pick the folder Quake 3 is installed in, the "
+                             "one that holds baseq3.";
+    EXPECT_EQ(
+        tip.rfind("Quake 3: cannot write " + Path("q3\\baseq3\\") + kStartScriptName + ": ", 0), 0u)
+        << tip;
+    EXPECT_TRUE(tip.size() > hint.size() && tip.substr(tip.size() - hint.size()) == hint) << tip;
+}
+
 struct DpiCase {
     UINT dpi;
     int small, big, emblem;  // pixels

@@ -56,6 +56,44 @@ TEST(Texts, EachGameStateSaysWhatHappenedAndHintsAtTheUsualCause) {
                   "you may write to.");
 }
 
+// A game program with nothing, or a file, where its base folder belongs: the write fails, and
+// the hint names the folder picked and the folder to pick instead.
+TEST(Texts, AFailedWriteWithoutTheBaseFolderSaysWhichFolderToPick) {
+    struct Case {
+        const GameInfo& game;
+        const char* inTheWay;  // a file where the base folder belongs, or nullptr
+        const char* hint;      // with %s for the folder picked
+    };
+    const Case cases[] = {
+        {Quake3(), nullptr,
+         "%s has no baseq3 folder: pick the folder Quake 3 is installed in, the one that holds "
+         "baseq3."},
+        {Quake2(), "baseq2",
+         "%s has no baseq2 folder: pick the folder Quake 2 is installed in, the one that holds "
+         "baseq2."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.game.displayName);
+        TempFolder temp;
+        temp.Write(c.game.executables[0], "");
+        if (c.inTheWay != nullptr) {
+            temp.Write(c.inTheWay, "");
+        }
+        AppState state;
+        SetGameFolder(state, c.game, temp.Win());
+        const std::string script = state.*c.game.base + "wrax1.cfg";
+        ASSERT_FALSE(platform::ReplaceFileWhole(script, "x", platform::Durability::Cached));
+        platform::ErrorCode error = platform::LastError();
+
+        std::string hint = c.hint;
+        hint.replace(hint.find("%s"), 2, DisplayFolder(temp.Win()));
+        EXPECT_EQ(GameStateText(c.game, state, {GameOutcome::State::Failed, script, error},
+                                {2000, 1, 9, 21, 14, 7}),
+                  std::string(c.game.displayName) + ": cannot write " + script + ": " +
+                      platform::ErrorText(error) + "\r\n" + hint);
+    }
+}
+
 TEST(Texts, TheIconTipNamesTheFailingGamesWithinSixtyThreeCharacters) {
     EXPECT_EQ(IconTip({}), "Wrax");
     EXPECT_EQ(IconTip({&Quake3()}), "Wrax: cannot write Quake 3 scripts");

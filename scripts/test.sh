@@ -1,30 +1,88 @@
 #!/usr/bin/env bash
 # Every test: the core and controller natively with sanitizers, the same tests and the
 # end-to-end tests under Wine, the release made twice and compared, and a bounded fuzz run.
+# The last line counts the tests of every stage, "wrax: N passed, N failed"; the script fails
+# when a test failed or a stage stopped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 configure() { cmake --preset "$1" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null; }
 
-echo "== native tests (GCC, AddressSanitizer, UndefinedBehaviorSanitizer)"
+passed=0
+failed=0
+failed_stages=()
+stage_running=
+
+stage() { # name, title
+  echo "== $2"
+  stage_running=$1
+}
+
+# Ends the running stage with its counts.
+count() { # passed, failed
+  passed=$((passed + $1))
+  failed=$((failed + $2))
+  if [ "$2" -ne 0 ]; then
+    failed_stages+=("$stage_running")
+  fi
+  stage_running=
+}
+
+# Runs a ctest command and counts its tests from ctest's own last line, "95% tests passed,
+# 1 tests failed out of 20"; without that line no test ran, which counts as one failure.
+run_ctest() { # command...
+  local log line
+  log=$(mktemp)
+  "$@" 2>&1 | tee "$log" || true
+  line=$(grep -Eo '[0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
+  rm -f "$log"
+  if [[ $line =~ ^([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+)$ ]]; then
+    count $((BASH_REMATCH[2] - BASH_REMATCH[1])) "${BASH_REMATCH[1]}"
+  else
+    count 0 1
+  fi
+}
+
+# Runs a check that is one test: it passes when the command succeeds.
+run_check() { # command...
+  if "$@"; then count 1 0; else count 0 1; fi
+}
+
+# A stage that stopped the script (its build failed) counts as one failure.
+summary() {
+  local status=$?
+  if [ -n "$stage_running" ]; then
+    count 0 1
+  fi
+  if [ ${#failed_stages[@]} -ne 0 ]; then
+    echo "failing stages: ${failed_stages[*]}"
+    status=1
+  fi
+  echo "wrax: $passed passed, $failed failed"
+  exit "$status"
+}
+trap summary EXIT
+
+stage native "native tests (GCC, AddressSanitizer, UndefinedBehaviorSanitizer)"
 configure native
 cmake --build --preset native
-ctest --preset native
+run_ctest ctest --preset native
 
-echo "== tests under Wine, end-to-end included (64-bit)"
+stage win64 "tests under Wine, end-to-end included (64-bit)"
 configure win64
 cmake --build --preset win64
-scripts/wine-session.sh ctest --preset win64
+run_ctest scripts/wine-session.sh ctest --preset win64
 
-echo "== the release, made twice from two clones and compared"
-tests/release/reproducible.sh
+stage release "the release, made twice from two clones and compared"
+run_check tests/release/reproducible.sh
 
-echo "== benchmark build (run it with build/bench/tests/bench/refresh_bench)"
+stage bench "benchmark build (run it with build/bench/tests/bench/refresh_bench)"
 configure bench
 cmake --build --preset bench
+count 0 0
 
-echo "== fuzzing (libFuzzer)"
+stage fuzz "fuzzing (libFuzzer)"
 configure fuzz
 cmake --build --preset fuzz
-ctest --preset fuzz
+run_ctest ctest --preset fuzz

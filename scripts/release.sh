@@ -41,6 +41,10 @@ git archive "$commit" | tar -x -C "$tree"
 exe=$tree/build/win32/shell/wrax.exe
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$tree/build/win32/CMakeCache.txt")
 check_imports "$exe"
+if grep -q "Wrax.Test.Fault" "$exe"; then
+  echo "release: wrax.exe carries the test build's fault hooks" >&2
+  exit 1
+fi
 
 zip=wrax-$version-win32.zip
 mkdir -p dist

@@ -145,8 +145,8 @@ std::string IconTip(const std::vector<const GameInfo*>& failing) {
 
 std::string NoAnswerText() {
     return JoinLines({"Wrax is already running, but it does not answer.", "",
-                      "Its window comes up as soon as it does. If it does not, end wrax.exe in "
-                      "the Task Manager and start Wrax again."});
+                      "If its window does not come up in a moment, end wrax.exe in the Task "
+                      "Manager and start Wrax again."});
 }
 
 std::string NamePreviewLine(const std::string& name) {

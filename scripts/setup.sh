@@ -8,7 +8,7 @@ packages=(
   googletest libbenchmark-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64
   wine wine64 fonts-wine xvfb xauth openbox x11-utils xdotool imagemagick
-  locales faketime python3 unzip
+  locales faketime python3 unzip fonts-ipafont-gothic
 )
 
 missing=()

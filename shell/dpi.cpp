@@ -49,8 +49,12 @@ HFONT CreateFace(const char* face, UINT dpi, bool bold, int charWidth = 0) {
     // Off the bitmap DPI only TrueType will do: GDI's fallback for a missing face may otherwise
     // be a bitmap or a printer font.
     BYTE precision = dpi == USER_DEFAULT_SCREEN_DPI ? OUT_DEFAULT_PRECIS : OUT_TT_ONLY_PRECIS;
+    // The regular face draws the user's prefix, pattern and folders, in the system's code page:
+    // on a Japanese, Chinese or Korean Windows the mapper must pick a face with those
+    // characters. The bold one draws only the program's own English captions.
+    BYTE charset = bold ? ANSI_CHARSET : DEFAULT_CHARSET;
     return CreateFontA(UiFontHeight(dpi), charWidth, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
-                       FALSE, ANSI_CHARSET, precision, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       FALSE, charset, precision, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_SWISS, face);
 }
 

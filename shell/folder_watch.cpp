@@ -65,6 +65,22 @@ void FolderWatch::Rearm(size_t index) {
     targets_.clear();
 }
 
+bool FolderWatch::DropBroken() {
+    size_t before = handles_.size();
+    for (size_t i = handles_.size(); i-- > 0;) {
+        if (WaitForSingleObject(handles_[i], 0) == WAIT_FAILED) {
+            FindCloseChangeNotification(handles_[i]);
+            handles_.erase(handles_.begin() + static_cast<ptrdiff_t>(i));
+        }
+    }
+    if (handles_.size() == before) {
+        return false;
+    }
+    // The next pass watches afresh.
+    targets_.clear();
+    return true;
+}
+
 void FolderWatch::Clear() {
     for (HANDLE handle : handles_) {
         FindCloseChangeNotification(handle);

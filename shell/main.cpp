@@ -6,6 +6,7 @@
 #include "late_bound.h"
 #include "main_window.h"
 #include "single_instance.h"
+#include "window_class.h"
 
 namespace {
 
@@ -36,12 +37,34 @@ int RunMessageLoop(wrax::MainWindow& window) {
         DWORD woken = MsgWaitForMultipleObjectsEx(count, handles.data(), INFINITE, QS_ALLINPUT,
                                                   MWMO_INPUTAVAILABLE);
         if (woken == WAIT_FAILED) {
-            return 1;
-        }
-        if (woken - WAIT_OBJECT_0 < count) {
+            // Never a reason to end: without the broken watches, or this once without any,
+            // the messages still come.
+            if (!window.DropBrokenWatches()) {
+                WaitMessage();
+            }
+        } else if (woken - WAIT_OBJECT_0 < count) {
             window.WatchedFolder_Change(woken - WAIT_OBJECT_0);
         }
     }
+}
+
+// However the loop ends, by a quit message from any program or by a fault, the shutdown runs
+// (after a close it has run already): the settings are saved and the start scripts go idle.
+int RunProgram(wrax::MainWindow& window) {
+    int exitCode = wrax::kFaultExitCode;
+    try {
+        if (window.Create()) {
+            exitCode = RunMessageLoop(window);
+        }
+    } catch (...) {
+        exitCode = wrax::kFaultExitCode;
+    }
+    try {
+        window.MessageLoop_End();
+    } catch (...) {
+        exitCode = wrax::kFaultExitCode;
+    }
+    return exitCode;
 }
 
 // Started from a Downloads folder, the program must never load a DLL planted beside it: every
@@ -76,12 +99,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 
-    int exitCode = 1;
+    int exitCode = wrax::kFaultExitCode;
     if (wrax::MainWindow::Register(instance)) {
         wrax::MainWindow window(instance);
-        if (window.Create()) {
-            exitCode = RunMessageLoop(window);
-        }
+        exitCode = RunProgram(window);
     }
     if (SUCCEEDED(com)) {
         CoUninitialize();

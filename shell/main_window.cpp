@@ -4,14 +4,17 @@
 
 #include <array>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "about_box.h"
 #include "control_ids.h"
 #include "dpi.h"
 #include "folder_picker.h"
+#include "late_bound.h"
 #include "platform.h"
 #include "resource_ids.h"
 #include "single_instance.h"
+#include "test_hooks.h"
 #include "texts.h"
 #include "window_class.h"
 #include "window_classes.h"
@@ -165,6 +168,17 @@ int EmblemIcon(const GameControls& controls, GameOutcome::State state) {
     return controls.emblems.front().icon;
 }
 
+// Run elevated, the window would get no message from a program with fewer rights: neither
+// Explorer's "TaskbarCreated" nor a second start's. The call is Windows 7's.
+void LetThroughFromAnyProgram(HWND window, UINT message) {
+    static const auto changeFilter =
+        LateBound<BOOL(WINAPI*)(HWND, UINT, DWORD, CHANGEFILTERSTRUCT*)>(
+            "user32.dll", "ChangeWindowMessageFilterEx");
+    if (changeFilter != nullptr && message != 0) {
+        changeFilter(window, message, MSGFLT_ALLOW, nullptr);
+    }
+}
+
 size_t TrayLookIndex(IconLook look) {
     for (size_t i = 0; i < kTrayLooks.size(); ++i) {
         if (kTrayLooks[i].look == look) {
@@ -200,12 +214,19 @@ bool MainWindow::Create() {
     if (window_ == nullptr) {
         return false;
     }
+    LetThroughFromAnyProgram(window_, taskbarCreated_);
+    LetThroughFromAnyProgram(window_, startAgain_);
+#ifdef WRAX_TEST_HOOKS
+    faultMessage_ = RegisterWindowMessageA(kFaultMessage);
+#endif
     CreateControls();
     UINT dpi = WindowDpi(window_);
     ApplyDpi(dpi);
     FitClientArea(dpi);
     SetIconLook(IconLook::Normal, IconTip({}));
     if (SetTimer(window_, kRefreshTimerId, kRefreshIntervalMs, nullptr) == 0) {
+        // Nothing was written yet: there is nothing for the shutdown to do.
+        DestroyWindow(window_);
         return false;
     }
     controller_.Form_Load();
@@ -384,6 +405,12 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 controller_.App_StartAgain();
                 return 0;
             }
+#ifdef WRAX_TEST_HOOKS
+            if (message == faultMessage_ && message != 0) {
+                CauseFault(wParam);
+                return 0;
+            }
+#endif
             break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -452,6 +479,23 @@ int MainWindow::DefaultButton() const {
     }
     return cmdReady;
 }
+
+#ifdef WRAX_TEST_HOOKS
+void MainWindow::CauseFault(WPARAM fault) {
+    switch (static_cast<Fault>(fault)) {
+        case Fault::ThrowInHandler:
+            throw std::runtime_error("fault caused by a test");
+        case Fault::ThrowOnFolderChange:
+            throwOnFolderChange_ = true;
+            break;
+        case Fault::BreakFolderWatch:
+            if (!watch_.Handles().empty()) {
+                FindCloseChangeNotification(watch_.Handles().front());
+            }
+            break;
+    }
+}
+#endif
 
 void MainWindow::Form_Destroy() {
     // The shell would keep showing a dead program's icon until the mouse passes over it.
@@ -529,8 +573,19 @@ void MainWindow::WatchFolders(const std::vector<std::string>& folders) {
 }
 
 void MainWindow::WatchedFolder_Change(size_t index) {
+#ifdef WRAX_TEST_HOOKS
+    if (throwOnFolderChange_) {
+        throw std::runtime_error("fault caused by a test");
+    }
+#endif
     watch_.Rearm(index);
     controller_.DemoFolders_Change();
+}
+
+void MainWindow::MessageLoop_End() {
+    if (window_ != nullptr) {
+        controller_.Form_Unload();
+    }
 }
 
 void MainWindow::ShowMain() {

@@ -57,6 +57,11 @@ class MainWindow final : public ShellOps {
     // What the message loop waits on besides messages, and what it calls when one signals.
     const std::vector<HANDLE>& WatchHandles() const { return watch_.Handles(); }
     void WatchedFolder_Change(size_t index);
+    // After a failed wait: false when no watch was found broken.
+    bool DropBrokenWatches() { return watch_.DropBroken(); }
+    // The message loop has ended: unless the window was closed, which shut the program down
+    // already, the shutdown runs now.
+    void MessageLoop_End();
 
     void Attach(HWND window) { window_ = window; }
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -67,6 +72,9 @@ class MainWindow final : public ShellOps {
     void Form_Change(int id);
     void Form_DpiChanged(UINT dpi, const RECT& suggested);
     void Form_Destroy();
+#ifdef WRAX_TEST_HOOKS
+    void CauseFault(WPARAM fault);
+#endif
 
     void CreateControls();
     TOOLINFOA ToolFor(HWND control) const;
@@ -97,6 +105,10 @@ class MainWindow final : public ShellOps {
                                                               GameOutcome::State::Written};
     UINT taskbarCreated_ = 0;
     UINT startAgain_ = 0;
+#ifdef WRAX_TEST_HOOKS
+    UINT faultMessage_ = 0;
+    bool throwOnFolderChange_ = false;
+#endif
     bool centred_ = false;
     // The next activation gives the focus to "Ready To Play!"; otherwise the control that had
     // the focus gets it back, as in a dialog.

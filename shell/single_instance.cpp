@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "texts.h"
 #include "window_classes.h"
 
 namespace wrax {
@@ -13,6 +14,8 @@ namespace {
 // A copy started twice in quick succession may not have its window yet.
 constexpr int kFindAttempts = 40;
 constexpr DWORD kFindPauseMs = 50;
+// A copy that answers shows its window at once; one that takes longer is busy or hung.
+constexpr UINT kAnswerTimeoutMs = 5000;
 
 // The user's SID as text; a user's name could be reused by another account.
 std::string UserSid() {
@@ -34,6 +37,18 @@ std::string UserSid() {
     return sid;
 }
 
+// The running copy's main window; nullptr when none appeared within the attempts.
+HWND FindRunningWindow() {
+    for (int attempt = 0; attempt < kFindAttempts; ++attempt) {
+        HWND running = FindWindowA(kMainWindowClass, nullptr);
+        if (running != nullptr) {
+            return running;
+        }
+        Sleep(kFindPauseMs);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 InstanceLock::~InstanceLock() {
@@ -52,19 +67,24 @@ bool InstanceLock::Acquire() {
 
 bool ShowRunningCopy() {
     UINT message = RegisterWindowMessageA(kStartAgainMessage);
-    if (message == 0) {
-        return false;
-    }
-    for (int attempt = 0; attempt < kFindAttempts; ++attempt) {
-        HWND running = FindWindowA(kMainWindowClass, nullptr);
+    HWND running = FindRunningWindow();
+    if (running != nullptr && message != 0) {
         DWORD processId = 0;
-        if (running != nullptr && GetWindowThreadProcessId(running, &processId) != 0) {
-            // Only the program in the foreground may hand the foreground on.
+        // Only the program in the foreground may hand the foreground on.
+        if (GetWindowThreadProcessId(running, &processId) != 0) {
             AllowSetForegroundWindow(processId);
-            return PostMessageA(running, message, 0, 0) != FALSE;
         }
-        Sleep(kFindPauseMs);
+        DWORD_PTR answer = 0;
+        if (SendMessageTimeoutA(running, message, 0, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs,
+                                &answer) != 0) {
+            return true;
+        }
+        // Busy or hung: the request waits in its queue, and the window comes up once the copy
+        // handles messages again.
+        PostMessageA(running, message, 0, 0);
     }
+    // Ending without a word would leave the user wondering why nothing came up.
+    MessageBoxA(nullptr, NoAnswerText().c_str(), kMainWindowCaption, MB_OK | MB_ICONWARNING);
     return false;
 }
 

@@ -26,8 +26,8 @@ class InstanceLock {
     HANDLE mutex_ = nullptr;
 };
 
-// Asks the running copy to show its window, and lets it come to the front; false when no
-// window was found to ask.
+// Asks the running copy to show its window, and lets it come to the front; false, after telling
+// the user, when it did not answer in time or no window was found to ask.
 bool ShowRunningCopy();
 
 }  // namespace wrax

@@ -153,6 +153,12 @@ std::string IconTip(const std::vector<const GameInfo*>& failing) {
     return std::string(FitHead("Wrax: cannot write " + names + " scripts", 63));
 }
 
+std::string NoAnswerText() {
+    return JoinLines({"Wrax is already running, but it does not answer.", "",
+                      "If its window does not come up in a moment, end wrax.exe in the Task "
+                      "Manager and start Wrax again."});
+}
+
 std::string NamePreviewLine(const std::string& name) {
     return "Next demo name: " + name;
 }

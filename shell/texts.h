@@ -30,6 +30,9 @@ std::string GameStateText(const GameInfo& game, const AppState& state, const Gam
 // characters, all the tip holds.
 std::string IconTip(const std::vector<const GameInfo*>& failing);
 
+// What a second start says when the running copy does not answer its request to show itself.
+std::string NoAnswerText();
+
 // The second line of the prefix and format boxes' tooltips.
 std::string NamePreviewLine(const std::string& name);
 

@@ -14,4 +14,8 @@ bool RegisterWindowClass(HINSTANCE instance, const char* name, WNDPROC procedure
     return RegisterClassExA(&windowClass) != 0;
 }
 
+void EndAfterFault() {
+    PostQuitMessage(kFaultExitCode);
+}
+
 }  // namespace wrax

@@ -8,6 +8,13 @@ namespace wrax {
 
 bool RegisterWindowClass(HINSTANCE instance, const char* name, WNDPROC procedure, int iconId);
 
+// The exit code of a program ended by a fault.
+inline constexpr int kFaultExitCode = 1;
+
+// A handler let an exception out, which must not cross into Windows: the message loop ends,
+// and the program shuts down as on any other end.
+void EndAfterFault();
+
 // The object passes itself as the creation parameter; it needs Attach(HWND), called once the
 // window exists, and HandleMessage(UINT, WPARAM, LPARAM).
 template <typename Window>
@@ -21,8 +28,17 @@ LRESULT CALLBACK ForwardToObject(HWND window, UINT message, WPARAM wParam, LPARA
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrA(window, GWLP_USERDATA, 0);
     }
-    return self != nullptr ? self->HandleMessage(message, wParam, lParam)
-                           : DefWindowProcA(window, message, wParam, lParam);
+    if (self == nullptr) {
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+    try {
+        return self->HandleMessage(message, wParam, lParam);
+    } catch (...) {
+        // Not the default action: for WM_CLOSE that would destroy the window whose boxes the
+        // shutdown still reads.
+        EndAfterFault();
+        return 0;
+    }
 }
 
 }  // namespace wrax

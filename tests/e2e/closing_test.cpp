@@ -1,5 +1,6 @@
-// Ending the program, by its close button or by the end of the log-on session: the settings are
-// saved, the start scripts go idle, the stop scripts stay as they are and the icon goes.
+// Ending the program, by its close button, by the end of the log-on session, by a quit message
+// from another program or by a fault in its code: the settings are saved, the start scripts go
+// idle, the stop scripts stay as they are and the icon goes.
 #include "control_ids.h"
 #include "scripts.h"
 #include "settings.h"
@@ -8,10 +9,28 @@
 namespace wrax::e2e {
 namespace {
 
-enum class Ending { CloseButton, SessionEndWhileInTray };
+enum class Ending {
+    CloseButton,
+    SessionEndWhileInTray,
+    QuitFromAnotherProgram,
+    ExceptionInAHandler,
+    ExceptionInTheMessageLoop,
+};
 
 const char* NameOf(Ending ending) {
-    return ending == Ending::CloseButton ? "CloseButton" : "SessionEndWhileInTray";
+    switch (ending) {
+        case Ending::CloseButton:
+            return "CloseButton";
+        case Ending::SessionEndWhileInTray:
+            return "SessionEndWhileInTray";
+        case Ending::QuitFromAnotherProgram:
+            return "QuitFromAnotherProgram";
+        case Ending::ExceptionInAHandler:
+            return "ExceptionInAHandler";
+        case Ending::ExceptionInTheMessageLoop:
+            return "ExceptionInTheMessageLoop";
+    }
+    return "?";
 }
 
 // Keeps the parameter readable in the test list.
@@ -56,12 +75,26 @@ TEST_P(Closing, SavesSettingsAndLeavesIdleStartScripts) {
         Write(game.folder + game.baseFolder + kStopScriptName, kStopSentinel);
     }
 
-    if (GetParam() == Ending::CloseButton) {
-        EXPECT_TRUE(Close()) << "still running 5 s after WM_CLOSE";
-    } else {
-        EXPECT_TRUE(EndSession());
-        EXPECT_TRUE(WaitForExit()) << "still running 5 s after the session ended";
+    switch (GetParam()) {
+        case Ending::CloseButton:
+            PostMessageA(main_, WM_CLOSE, 0, 0);
+            break;
+        case Ending::SessionEndWhileInTray:
+            EXPECT_TRUE(EndSession());
+            break;
+        case Ending::QuitFromAnotherProgram:
+            PostMessageA(main_, WM_QUIT, 0, 0);
+            break;
+        case Ending::ExceptionInAHandler:
+            Cause(Fault::ThrowInHandler);
+            break;
+        case Ending::ExceptionInTheMessageLoop:
+            Cause(Fault::ThrowOnFolderChange);
+            // A file name appearing in a watched game folder.
+            Write("q2\\touched.txt", "");
+            break;
     }
+    EXPECT_TRUE(WaitForExit()) << "still running 5 s after the end";
 
     const std::string settings = Read("wrax.ini");
     EXPECT_EQ(settings, SettingsFile("my demo ", "hhnn", Path("q2\\"), Path("q3\\")));
@@ -90,7 +123,10 @@ TEST_P(Closing, SavesSettingsAndLeavesIdleStartScripts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, Closing,
-                         ::testing::Values(Ending::CloseButton, Ending::SessionEndWhileInTray),
+                         ::testing::Values(Ending::CloseButton, Ending::SessionEndWhileInTray,
+                                           Ending::QuitFromAnotherProgram,
+                                           Ending::ExceptionInAHandler,
+                                           Ending::ExceptionInTheMessageLoop),
                          [](const ::testing::TestParamInfo<Ending>& info) {
                              return NameOf(info.param);
                          });

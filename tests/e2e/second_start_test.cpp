@@ -10,14 +10,22 @@ namespace {
 
 class SecondStart : public WraxApp {
   protected:
-    // Runs `exe` to its end; its exit code, or -1 when it did not end in time.
-    static long RunToEnd(const std::string& exe) {
+    // Starts `exe`; an empty record when it could not be started.
+    static PROCESS_INFORMATION Launch(const std::string& exe) {
         std::string commandLine = "\"" + exe + "\"";
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process = {};
         if (!CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
                             nullptr, &startup, &process)) {
+            return {};
+        }
+        return process;
+    }
+    // Runs `exe` to its end; its exit code, or -1 when it did not end in time.
+    static long RunToEnd(const std::string& exe) {
+        PROCESS_INFORMATION process = Launch(exe);
+        if (process.hProcess == nullptr) {
             return -1;
         }
         DWORD code = 0;
@@ -57,6 +65,44 @@ TEST_F(SecondStart, ShowsTheRunningWindowAndWritesNothing) {
     EXPECT_EQ(Read("other\\wrax.ini"), otherSettings);
     EXPECT_FALSE(Exists(std::string("other\\q3\\baseq3\\") + kStartScriptName));
     EXPECT_TRUE(Running());
+}
+
+TEST_F(SecondStart, ARunningCopyThatDoesNotAnswerIsToldOfAndComesUpLater) {
+    ASSERT_TRUE(Start());
+    Click(cmdReady);
+    ASSERT_TRUE(WaitUntil([&] { return !MainVisible() && IconShown(); }));
+
+    // The running copy hangs: its one thread handles no message.
+    ASSERT_NE(SuspendThread(process_.hThread), static_cast<DWORD>(-1));
+    PROCESS_INFORMATION second = Launch(Path("wrax.exe"));
+    HWND box = nullptr;
+    WaitUntil(
+        [&] {
+            for (HWND dialog : WindowsOf(second.dwProcessId, "#32770")) {
+                box = IsWindowVisible(dialog) ? dialog : box;
+            }
+            return box != nullptr;
+        },
+        kStartTimeoutMs);
+    std::string said;
+    for (HWND child : ChildrenOf(box)) {
+        said += TextOf(child) + "\n";
+    }
+    ResumeThread(process_.hThread);
+    EXPECT_NE(said.find("Wrax is already running, but it does not answer."), std::string::npos)
+        << "the second start said: " << said;
+
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    DWORD code = 0;
+    EXPECT_EQ(WaitForSingleObject(second.hProcess, kStepTimeoutMs), WAIT_OBJECT_0);
+    EXPECT_TRUE(GetExitCodeProcess(second.hProcess, &code));
+    EXPECT_EQ(code, 1u);
+    TerminateProcess(second.hProcess, 1);
+    CloseHandle(second.hThread);
+    CloseHandle(second.hProcess);
+    EXPECT_TRUE(WaitUntil([&] { return MainVisible() && !IconShown(); }))
+        << "the running window did not come up once the copy answered again";
+    EXPECT_EQ(OwnWindows(kMainWindowClass).size(), 1u);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The notification-area icon: one at most, and only a released mouse button on it brings the
 // window back.
 #include <algorithm>
+#include <functional>
 
 #include "control_ids.h"
+#include "tray_icon.h"
 #include "wrax_app.h"
 
 namespace wrax::e2e {
@@ -16,6 +18,16 @@ std::vector<HWND> TrayIconWindows() {
 }
 
 using TrayIcon = WraxApp;
+
+// What a restarted Explorer does: it has forgotten every icon, and tells every top-level window.
+void RestartExplorer(HWND owner) {
+    NOTIFYICONDATAA icon = {};
+    icon.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    icon.hWnd = owner;
+    icon.uID = wrax::TrayIcon::kId;
+    Shell_NotifyIconA(NIM_DELETE, &icon);
+    SendNotifyMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+}
 
 TEST_F(TrayIcon, ReadyKeepsOneIconAndClickingItRestoresTheWindow) {
     const std::vector<HWND> others = TrayIconWindows();
@@ -92,6 +104,43 @@ TEST_F(TrayIcon, MouseMovesOverTheWindowNeverTouchTheIcon) {
         Settle();
         EXPECT_EQ(MainVisible(), !hidden);
         EXPECT_TRUE(IconShown());
+    }
+}
+
+TEST_F(TrayIcon, AfterExplorerRestartsTheIconComesBackOnlyIfItWasThere) {
+    struct State {
+        const char* what;
+        std::function<void()> reach;
+        bool icon;
+    };
+    const State states[] = {
+        {"just started", [] {}, true},
+        {"in the tray",
+         [&] {
+             Click(cmdReady);
+             ASSERT_TRUE(WaitUntil([&] { return !MainVisible() && IconShown(); }));
+         },
+         true},
+        {"restored from the tray",
+         [&] {
+             IconEvent(WM_LBUTTONUP);
+             ASSERT_TRUE(WaitUntil([&] { return MainVisible() && !IconShown(); }));
+         },
+         false},
+    };
+    ASSERT_TRUE(Start());
+    for (const State& state : states) {
+        SCOPED_TRACE(state.what);
+        state.reach();
+        bool visible = MainVisible();
+        RestartExplorer(main_);
+        if (state.icon) {
+            EXPECT_TRUE(WaitUntil([&] { return IconShown(); })) << "the icon did not come back";
+        } else {
+            Settle();
+            EXPECT_FALSE(IconShown());
+        }
+        EXPECT_EQ(MainVisible(), visible);
     }
 }
 

@@ -126,6 +126,12 @@ std::vector<HWND> ChildrenOf(HWND parent) {
     return children;
 }
 
+std::vector<HWND> WindowsOf(DWORD processId, const char* className, const char* caption) {
+    WindowQuery query = {processId, className, caption, {}};
+    EnumWindows(CollectOwnWindow, reinterpret_cast<LPARAM>(&query));
+    return query.found;
+}
+
 SYSTEMTIME LocalNow() {
     SYSTEMTIME now;
     GetLocalTime(&now);
@@ -303,6 +309,10 @@ void WraxApp::IconEvent(UINT mouseMessage) const {
     SendTo(main_, TrayIcon::kCallbackMessage, TrayIcon::kId, mouseMessage);
 }
 
+void WraxApp::Cause(Fault fault) const {
+    SendTo(main_, RegisterWindowMessageA(kFaultMessage), static_cast<WPARAM>(fault), 0);
+}
+
 bool WraxApp::IconShown() const {
     NOTIFYICONDATAA icon = {};
     icon.cbSize = NOTIFYICONDATAA_V1_SIZE;
@@ -367,9 +377,7 @@ bool WraxApp::LoadInProgram(const std::string& dll, DWORD& module) const {
 }
 
 std::vector<HWND> WraxApp::OwnWindows(const char* className, const char* caption) const {
-    WindowQuery query = {process_.dwProcessId, className, caption, {}};
-    EnumWindows(CollectOwnWindow, reinterpret_cast<LPARAM>(&query));
-    return query.found;
+    return WindowsOf(process_.dwProcessId, className, caption);
 }
 
 HWND WraxApp::WaitForOwnWindow(const char* className, const char* caption) const {

@@ -12,6 +12,7 @@
 
 #include "app_state.h"
 #include "temp_folder.h"
+#include "test_hooks.h"
 
 namespace wrax::e2e {
 
@@ -36,6 +37,8 @@ std::string ClassOf(HWND window);
 // The rectangle of the window in the client coordinates of `frame`.
 RECT RectIn(HWND window, HWND frame);
 std::vector<HWND> ChildrenOf(HWND parent);
+// Top-level windows of that process and class (and caption, when given).
+std::vector<HWND> WindowsOf(DWORD processId, const char* className, const char* caption = nullptr);
 
 // The demo name in a start script's record line.
 std::string DemoNameIn(const std::string& startScript);
@@ -103,6 +106,8 @@ class WraxApp : public ::testing::Test {
     void IconEvent(UINT mouseMessage) const;
     // Asked of the notification area itself: true while the program's icon is there.
     bool IconShown() const;
+    // Has the program, built with the test hooks, cause that fault.
+    void Cause(Fault fault) const;
     // The tooltip text the program's tooltips hold for that control.
     std::string ToolTipOf(HWND control) const;
     bool MainVisible() const { return IsWindowVisible(main_) != FALSE; }

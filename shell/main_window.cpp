@@ -398,7 +398,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         default:
             if (message == taskbarCreated_ && message != 0) {
-                tray_.Recreate();
+                Taskbar_Created();
                 return 0;
             }
             if (message == startAgain_ && message != 0) {
@@ -414,6 +414,16 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Explorer restarted and forgot the icon. Only a hidden window needs it to be reached; a shown
+// one gets it again at the next Ready.
+void MainWindow::Taskbar_Created() {
+    if (IsWindowVisible(window_)) {
+        tray_.Forget();
+    } else {
+        tray_.Recreate();
+    }
 }
 
 void MainWindow::Form_Activate(WPARAM state, HWND other) {

@@ -68,6 +68,7 @@ class MainWindow final : public ShellOps {
 
   private:
     void Form_Activate(WPARAM state, HWND other);
+    void Taskbar_Created();
     void Form_Command(int id);
     void Form_Change(int id);
     void Form_DpiChanged(UINT dpi, const RECT& suggested);

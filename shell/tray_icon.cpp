@@ -60,6 +60,10 @@ void TrayIcon::ChangeIcon(HICON icon) {
     SetLook(icon, data_.szTip);
 }
 
+void TrayIcon::Forget() {
+    shown_ = false;
+}
+
 void TrayIcon::Recreate() {
     data_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     if (shown_ && !Shell_NotifyIconA(NIM_ADD, &data_)) {

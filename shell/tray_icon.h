@@ -23,6 +23,8 @@ class TrayIcon {
     void Remove();
     // Explorer restarted and forgot the icon: show it again if it was shown.
     void Recreate();
+    // Explorer restarted and forgot the icon, which is not wanted back: the next Add shows it.
+    void Forget();
     // A new picture for the icon, shown at once if the icon is there.
     void ChangeIcon(HICON icon);
 

@@ -107,14 +107,14 @@ TEST_F(TrayIcon, MouseMovesOverTheWindowNeverTouchTheIcon) {
     }
 }
 
-TEST_F(TrayIcon, AfterExplorerRestartsTheIconComesBackOnlyIfItWasThere) {
+TEST_F(TrayIcon, AfterExplorerRestartsTheIconComesBackOnlyForAHiddenWindow) {
     struct State {
         const char* what;
         std::function<void()> reach;
         bool icon;
     };
     const State states[] = {
-        {"just started", [] {}, true},
+        {"just started", [] {}, false},
         {"in the tray",
          [&] {
              Click(cmdReady);

@@ -26,7 +26,7 @@ TEST_F(TrayIcon, ReadyKeepsOneIconAndClickingItRestoresTheWindow) {
     Click(cmdReady);
     Click(cmdReady);
     ASSERT_TRUE(WaitUntil([&] { return !MainVisible(); }));
-    Settle();
+    ASSERT_TRUE(CaughtUp());
     EXPECT_TRUE(IconShown());
     std::vector<HWND> ours;
     for (HWND icon : TrayIconWindows()) {
@@ -68,7 +68,7 @@ TEST_F(TrayIcon, OnlyAReleasedButtonOnTheIconRestores) {
         if (event.restores) {
             EXPECT_TRUE(WaitUntil([&] { return MainVisible() && !IconShown(); }));
         } else {
-            Settle();
+            ASSERT_TRUE(CaughtUp());
             EXPECT_FALSE(MainVisible());
             EXPECT_TRUE(IconShown());
         }
@@ -89,7 +89,7 @@ TEST_F(TrayIcon, MouseMovesOverTheWindowNeverTouchTheIcon) {
         for (WORD x : xs) {
             SendTo(main_, WM_MOUSEMOVE, 0, MAKELPARAM(x, 0));
         }
-        Settle();
+        ASSERT_TRUE(CaughtUp());
         EXPECT_EQ(MainVisible(), !hidden);
         EXPECT_TRUE(IconShown());
     }

@@ -1,7 +1,6 @@
 #include "dpi.h"
 
 #include <cstring>
-#include <initializer_list>
 
 #include "late_bound.h"
 
@@ -45,7 +44,7 @@ int UiFontHeight(UINT dpi) {
 }
 
 // charWidth 0 keeps the face's own widths.
-HFONT CreateFace(const char* face, UINT dpi, bool bold, int charWidth = 0) {
+OwnedFont CreateFace(const char* face, UINT dpi, bool bold, int charWidth = 0) {
     // Off the bitmap DPI only TrueType will do: GDI's fallback for a missing face may otherwise
     // be a bitmap or a printer font.
     BYTE precision = dpi == USER_DEFAULT_SCREEN_DPI ? OUT_DEFAULT_PRECIS : OUT_TT_ONLY_PRECIS;
@@ -53,71 +52,19 @@ HFONT CreateFace(const char* face, UINT dpi, bool bold, int charWidth = 0) {
     // on a Japanese, Chinese or Korean Windows the mapper must pick a face with those
     // characters. The bold one draws only the program's own English captions.
     BYTE charset = bold ? ANSI_CHARSET : DEFAULT_CHARSET;
-    return CreateFontA(UiFontHeight(dpi), charWidth, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
-                       FALSE, charset, precision, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_SWISS, face);
+    return OwnedFont(CreateFontA(UiFontHeight(dpi), charWidth, 0, 0, bold ? FW_BOLD : FW_NORMAL,
+                                 FALSE, FALSE, FALSE, charset, precision, CLIP_DEFAULT_PRECIS,
+                                 DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face));
 }
 
-// The darkness of a sample drawn in black on white, as the controls would draw it; 0 when it
-// could not be drawn.
-long InkOf(HFONT font, int height) {
-    static const char kSample[] = "Setup Info";
-    const int width = height * static_cast<int>(sizeof kSample);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -2 * height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    long ink = 0;
-    if (dc != nullptr && bitmap != nullptr && font != nullptr) {
-        HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-        HGDIOBJ oldFont = SelectObject(dc, font);
-        RECT all = {0, 0, width, 2 * height};
-        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        if (TextOutA(dc, 0, 0, kSample, sizeof kSample - 1) && GdiFlush()) {
-            const DWORD* pixel = static_cast<const DWORD*>(bits);
-            for (int i = 0; i < width * 2 * height; ++i) {
-                ink += 255 - static_cast<long>(pixel[i] & 0xFF);
-            }
-        }
-        SelectObject(dc, oldFont);
-        SelectObject(dc, oldBitmap);
-    }
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return ink;
-}
-
-// Whether the face's bold draws heavier strokes than its regular: Wine's Tahoma Bold has a bold
-// face's widths but the strokes of the regular one.
-bool DrawsBold(const char* face, UINT dpi) {
-    HFONT regular = CreateFace(face, dpi, false);
-    HFONT bold = CreateFace(face, dpi, true);
-    int height = -UiFontHeight(dpi);
-    long regularInk = InkOf(regular, height);
-    long boldInk = InkOf(bold, height);
-    DeleteObject(regular);
-    DeleteObject(bold);
-    return regularInk > 0 && boldInk * 4 >= regularInk * 5;
-}
-
-// The scalable form of "MS Sans Serif", else a face close to it, else GDI's own TrueType
-// sans-serif; a face only counts if its bold looks bold.
+// The scalable form of "MS Sans Serif": every Windows has it, and GDI draws its bold heavier.
+// The fallback serves only Wine, which lacks that face and whose Tahoma Bold has the strokes of
+// its Tahoma: GDI's own TrueType sans-serif, whose bold is bold.
 const char* FaceForDpi(UINT dpi) {
     if (dpi == USER_DEFAULT_SCREEN_DPI) {
         return "MS Sans Serif";
     }
-    // A few milliseconds each time, and asked only when a window takes on a DPI.
-    for (const char* face : {"Microsoft Sans Serif", "Tahoma"}) {
-        if (IsTrueTypeInstalled(face) && DrawsBold(face, dpi)) {
-            return face;
-        }
-    }
-    return "";
+    return IsTrueTypeInstalled("Microsoft Sans Serif") ? "Microsoft Sans Serif" : "";
 }
 
 // The layout was drawn for the widths of "MS Sans Serif": this sample is 214 pixels wide in it
@@ -150,15 +97,14 @@ FontWidths WidthsOf(HFONT font) {
 
 // The regular face, narrowed as little as it takes to set text as wide as "MS Sans Serif" does,
 // so that the instructions still fit their label.
-HFONT CreateFittedFace(const char* face, UINT dpi) {
+OwnedFont CreateFittedFace(const char* face, UINT dpi) {
     const int target = MulDiv(kWidthSampleAt96, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
-    HFONT font = CreateFace(face, dpi, false);
-    FontWidths widths = WidthsOf(font);
-    for (int charWidth = widths.average - 1;
-         font != nullptr && widths.sample > target && charWidth > 0; --charWidth) {
-        DeleteObject(font);
+    OwnedFont font = CreateFace(face, dpi, false);
+    FontWidths widths = WidthsOf(font.Get());
+    for (int charWidth = widths.average - 1; font && widths.sample > target && charWidth > 0;
+         --charWidth) {
         font = CreateFace(face, dpi, false, charWidth);
-        widths = WidthsOf(font);
+        widths = WidthsOf(font.Get());
     }
     return font;
 }
@@ -191,12 +137,17 @@ int SystemMetricForDpi(int index, UINT dpi) {
     return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), static_cast<int>(SystemDpi()));
 }
 
-HICON LoadIconOfSize(HINSTANCE instance, int iconId, int size) {
-    return static_cast<HICON>(
-        LoadImageA(instance, MAKEINTRESOURCEA(iconId), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+OwnedIcon LoadIconOfSize(HINSTANCE instance, int iconId, int size) {
+    return OwnedIcon(static_cast<HICON>(
+        LoadImageA(instance, MAKEINTRESOURCEA(iconId), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
 }
 
-HFONT CreateUiFont(UINT dpi, bool bold) {
+void MoveToTwips(HWND window, const TwipsRect& twips, UINT dpi) {
+    MoveWindow(window, TwipsToPixels(twips.x, dpi), TwipsToPixels(twips.y, dpi),
+               TwipsToPixels(twips.width, dpi), TwipsToPixels(twips.height, dpi), TRUE);
+}
+
+OwnedFont CreateUiFont(UINT dpi, bool bold) {
     // The bold texts are short captions with room to spare.
     if (dpi == USER_DEFAULT_SCREEN_DPI || bold) {
         return CreateFace(FaceForDpi(dpi), dpi, bold);

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "scoped_handle.h"
+
 namespace wrax {
 
 inline constexpr int kTwipsPerInch = 1440;
@@ -11,6 +13,17 @@ inline constexpr int kTwipsPerInch = 1440;
 inline int TwipsToPixels(int twips, UINT dpi) {
     return MulDiv(twips, static_cast<int>(dpi), kTwipsPerInch);
 }
+
+// A place and size in twips.
+struct TwipsRect {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// Places the window at `twips` of its parent's client area, in pixels at this DPI.
+void MoveToTwips(HWND window, const TwipsRect& twips, UINT dpi);
 
 // The window's DPI on systems that know per-monitor DPI, the system DPI elsewhere.
 UINT WindowDpi(HWND window);
@@ -21,14 +34,13 @@ SIZE OuterSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD ex
 // GetSystemMetrics for the given DPI, SM_CXICON or SM_CXSMICON for example.
 int SystemMetricForDpi(int index, UINT dpi);
 
-// The icon resource's image of that size, drawn for it rather than stretched; destroy it with
-// DestroyIcon.
-HICON LoadIconOfSize(HINSTANCE instance, int iconId, int size);
+// The icon resource's image of that size, drawn for it rather than stretched.
+OwnedIcon LoadIconOfSize(HINSTANCE instance, int iconId, int size);
 
 // The program's typeface at 8.25 points: "MS Sans Serif" at 96 DPI, where its bitmaps are drawn
-// for that size; everywhere else a scalable TrueType face whose bold looks bold: its TrueType
-// form "Microsoft Sans Serif", else "Tahoma", else the system's own sans-serif; the regular one
-// narrowed, if it is wider, to the widths of "MS Sans Serif" that the layout was drawn for.
-HFONT CreateUiFont(UINT dpi, bool bold);
+// for that size; everywhere else a scalable TrueType face: its TrueType form "Microsoft Sans
+// Serif", else the system's own sans-serif; the regular one narrowed, if it is wider, to the
+// widths of "MS Sans Serif" that the layout was drawn for.
+OwnedFont CreateUiFont(UINT dpi, bool bold);
 
 }  // namespace wrax

@@ -1,5 +1,7 @@
 #include "help_window.h"
 
+#include <utility>
+
 #include "control_ids.h"
 #include "dpi.h"
 #include "resource_ids.h"
@@ -14,7 +16,7 @@ namespace {
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr int kOuterWidthTwips = 4455;
 constexpr int kOuterHeightTwips = 4695;
-constexpr RECT kTextBoxTwips = {120, 120, 120 + 4125, 120 + 4065};
+constexpr TwipsRect kTextBoxTwips = {120, 120, 4125, 4065};
 constexpr COLORREF kPaleYellow = RGB(255, 255, 128);
 
 }  // namespace
@@ -55,7 +57,7 @@ void HelpWindow::Form_Load() {
     int width = TwipsToPixels(kOuterWidthTwips, dpi);
     SetWindowPos(window_, nullptr, GetSystemMetrics(SM_CXSCREEN) - width, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    background_ = CreateSolidBrush(kPaleYellow);
+    background_.Reset(CreateSolidBrush(kPaleYellow));
     CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", FormatHelpText().c_str(),
                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY, 0,
                     0, 0, 0, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(txtHelp)),
@@ -74,40 +76,32 @@ void HelpWindow::Form_DpiChanged(UINT dpi, const RECT& suggested) {
 void HelpWindow::ApplyDpi(UINT dpi) {
     SetWindowPos(window_, nullptr, 0, 0, TwipsToPixels(kOuterWidthTwips, dpi),
                  TwipsToPixels(kOuterHeightTwips, dpi), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    HFONT oldFont = font_;
-    font_ = CreateUiFont(dpi, false);
+    // The window lets go of the old font and icons before they are freed.
+    OwnedFont font = CreateUiFont(dpi, false);
     HWND text = GetDlgItem(window_, txtHelp);
-    SendMessageA(text, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    MoveWindow(text, TwipsToPixels(kTextBoxTwips.left, dpi), TwipsToPixels(kTextBoxTwips.top, dpi),
-               TwipsToPixels(kTextBoxTwips.right - kTextBoxTwips.left, dpi),
-               TwipsToPixels(kTextBoxTwips.bottom - kTextBoxTwips.top, dpi), TRUE);
-    DeleteObject(oldFont);
+    SendMessageA(text, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);
+    MoveToTwips(text, kTextBoxTwips, dpi);
+    font_ = std::move(font);
 
-    HICON oldBig = bigIcon_;
-    HICON oldSmall = smallIcon_;
-    bigIcon_ = LoadIconOfSize(instance_, IDI_HELP, SystemMetricForDpi(SM_CXICON, dpi));
-    smallIcon_ = LoadIconOfSize(instance_, IDI_HELP, SystemMetricForDpi(SM_CXSMICON, dpi));
-    SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
-    SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
-    DestroyIcon(oldBig);
-    DestroyIcon(oldSmall);
+    OwnedIcon bigIcon = LoadIconOfSize(instance_, IDI_HELP, SystemMetricForDpi(SM_CXICON, dpi));
+    OwnedIcon smallIcon = LoadIconOfSize(instance_, IDI_HELP, SystemMetricForDpi(SM_CXSMICON, dpi));
+    SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon.Get()));
+    SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon.Get()));
+    bigIcon_ = std::move(bigIcon);
+    smallIcon_ = std::move(smallIcon);
 }
 
 LRESULT HelpWindow::txtHelp_CtlColor(HDC dc) {
     SetBkColor(dc, kPaleYellow);
-    return reinterpret_cast<LRESULT>(background_);
+    return reinterpret_cast<LRESULT>(background_.Get());
 }
 
 void HelpWindow::Form_Destroy() {
     window_ = nullptr;
-    DeleteObject(font_);
-    DeleteObject(background_);
-    DestroyIcon(bigIcon_);
-    DestroyIcon(smallIcon_);
-    font_ = nullptr;
-    background_ = nullptr;
-    bigIcon_ = nullptr;
-    smallIcon_ = nullptr;
+    font_.Reset();
+    background_.Reset();
+    bigIcon_.Reset();
+    smallIcon_.Reset();
 }
 
 LRESULT HelpWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "scoped_handle.h"
+
 namespace wrax {
 
 class HelpWindow {
@@ -32,10 +34,10 @@ class HelpWindow {
 
     HINSTANCE instance_;
     HWND window_ = nullptr;
-    HFONT font_ = nullptr;
-    HBRUSH background_ = nullptr;
-    HICON bigIcon_ = nullptr;
-    HICON smallIcon_ = nullptr;
+    OwnedFont font_;
+    OwnedBrush background_;
+    OwnedIcon bigIcon_;
+    OwnedIcon smallIcon_;
 };
 
 }  // namespace wrax

@@ -3,8 +3,8 @@
 #include <commctrl.h>
 
 #include <array>
-#include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "about_box.h"
 #include "control_ids.h"
@@ -45,7 +45,7 @@ struct ControlSpec {
     DWORD style;
     DWORD exStyle;
     ControlId container;  // 0: the window itself
-    RECT twips;           // left, top, width, height within the container
+    TwipsRect twips;      // within the container
     bool bold;
     const char* text;     // nullptr: the controller fills it at startup
     const char* tooltip;  // empty: set as the program runs
@@ -53,7 +53,8 @@ struct ControlSpec {
 
 constexpr ControlId kWindow = ControlId(0);
 
-// In tab order: controls are created in this order, which is the order Tab moves in.
+// In tab order, which is the order of their ids: controls are created in this order, which is the
+// order Tab moves in.
 // clang-format off
 constexpr std::array<ControlSpec, 16> kControls = {{
     // id          class     style                  exStyle           container  twips                     bold   text              tooltip
@@ -76,97 +77,45 @@ constexpr std::array<ControlSpec, 16> kControls = {{
 }};
 // clang-format on
 
-// Reached only for an id missing from the table. Every lookup below is a constant expression,
-// where calling this stops the build.
-[[noreturn]] void NoSuchControl() {
-    std::abort();
-}
-
-constexpr const ControlSpec& RowOf(ControlId id) {
-    for (const ControlSpec& row : kControls) {
-        if (row.id == id) {
-            return row;
+constexpr bool InIdOrder() {
+    for (size_t i = 0; i < kControls.size(); ++i) {
+        if (kControls[i].id != Frame1 + static_cast<int>(i)) {
+            return false;
         }
     }
-    NoSuchControl();
+    return true;
+}
+static_assert(InIdOrder(), "a control's row is found by its id");
+
+const ControlSpec& RowOf(ControlId id) {
+    return kControls[static_cast<size_t>(id - Frame1)];
 }
 
-// The control's rectangle in the window's client area, in twips.
-constexpr RECT WindowTwips(const ControlSpec& row) {
-    POINT origin = {0, 0};
+// The control's rectangle in the window's client area.
+TwipsRect WindowTwips(const ControlSpec& row) {
+    TwipsRect twips = row.twips;
     if (row.container != kWindow) {
-        const RECT& container = RowOf(row.container).twips;
-        origin = {container.left, container.top};
+        twips.x += RowOf(row.container).twips.x;
+        twips.y += RowOf(row.container).twips.y;
     }
-    return RECT{origin.x + row.twips.left, origin.y + row.twips.top, row.twips.right,
-                row.twips.bottom};
+    return twips;
 }
 
-// Every control's rectangle, in table order, worked out while compiling.
-constexpr std::array<RECT, kControls.size()> AllWindowTwips() {
-    std::array<RECT, kControls.size()> rects = {};
-    for (size_t i = 0; i < kControls.size(); ++i) {
-        rects[i] = WindowTwips(kControls[i]);
-    }
-    return rects;
-}
-
-constexpr std::array<RECT, kControls.size()> kWindowTwips = AllWindowTwips();
-
-// A row looked up while compiling.
-template <ControlId id>
-constexpr const ControlSpec& kRowOf = RowOf(id);
-
-struct Emblem {
-    GameOutcome::State state;
-    int icon;
-};
-
-// Which controls belong to which game, and the emblem for each state of the game.
+// Which controls belong to which game, and its emblem for each state.
 struct GameControls {
     ControlId folderBox;
-    const char* folderTooltip;  // its first line
     ControlId picture;
-    std::array<Emblem, 3> emblems;
+    std::array<int, 3> emblems;  // in the order of GameOutcome::State
 };
 
 // In the order of kGames.
-const std::array<GameControls, kGameCount> kGameControls = {{
-    {txtQuake2,
-     kRowOf<txtQuake2>.tooltip,
-     imgQuake2,
-     {{{GameOutcome::State::Written, IDI_QUAKE2},
-       {GameOutcome::State::NotInstalled, IDI_QUAKE2_MISSING},
-       {GameOutcome::State::Failed, IDI_QUAKE2_FAILED}}}},
-    {txtQuake3,
-     kRowOf<txtQuake3>.tooltip,
-     imgQuake3,
-     {{{GameOutcome::State::Written, IDI_QUAKE3},
-       {GameOutcome::State::NotInstalled, IDI_QUAKE3_MISSING},
-       {GameOutcome::State::Failed, IDI_QUAKE3_FAILED}}}},
+constexpr std::array<GameControls, kGameCount> kGameControls = {{
+    {txtQuake2, imgQuake2, {IDI_QUAKE2_MISSING, IDI_QUAKE2, IDI_QUAKE2_FAILED}},
+    {txtQuake3, imgQuake3, {IDI_QUAKE3_MISSING, IDI_QUAKE3, IDI_QUAKE3_FAILED}},
 }};
 
-constexpr int kPictureTwips = kRowOf<imgQuake2>.twips.right;
-static_assert(kRowOf<imgQuake3>.twips.right == kPictureTwips, "both games' pictures are one size");
-
-struct TrayLook {
-    IconLook look;
-    int icon;
-};
-
-const std::array<TrayLook, 2> kTrayLooks = {{
-    {IconLook::Normal, IDI_WRAX},
-    {IconLook::Warning, IDI_WRAX_WARNING},
-}};
-
-int EmblemIcon(const GameControls& controls, GameOutcome::State state) {
-    for (const Emblem& emblem : controls.emblems) {
-        if (emblem.state == state) {
-            return emblem.icon;
-        }
-    }
-    return controls.emblems.front().icon;
-}
+// The notification-area icon, in the order of IconLook.
+constexpr std::array<int, 2> kTrayIcons = {IDI_WRAX, IDI_WRAX_WARNING};
 
 // Run elevated, the window would get no message from a program with fewer rights: neither
 // Explorer's "TaskbarCreated" nor a second start's. The call is Windows 7's.
@@ -179,27 +128,13 @@ void LetThroughFromAnyProgram(HWND window, UINT message) {
     }
 }
 
-size_t TrayLookIndex(IconLook look) {
-    for (size_t i = 0; i < kTrayLooks.size(); ++i) {
-        if (kTrayLooks[i].look == look) {
-            return i;
-        }
-    }
-    return 0;
+size_t IndexOf(IconLook look) {
+    return static_cast<size_t>(look);
 }
 
 }  // namespace
 
 MainWindow::MainWindow(HINSTANCE instance) : instance_(instance), help_(instance) {}
-
-MainWindow::~MainWindow() {
-    DestroyIcon(bigIcon_);
-    for (HICON icon : trayIcons_) {
-        DestroyIcon(icon);
-    }
-    DeleteObject(font_);
-    DeleteObject(boldFont_);
-}
 
 bool MainWindow::Register(HINSTANCE instance) {
     return RegisterWindowClass(instance, kMainWindowClass, ForwardToObject<MainWindow>, IDI_WRAX) &&
@@ -265,21 +200,17 @@ void MainWindow::SetTooltip(ControlId id, const std::string& text) {
 
 // Fonts, places, pictures and icons for the given DPI, from the twips of the table.
 void MainWindow::ApplyDpi(UINT dpi) {
-    HFONT oldFont = font_;
-    HFONT oldBold = boldFont_;
-    font_ = CreateUiFont(dpi, false);
-    boldFont_ = CreateUiFont(dpi, true);
-    for (size_t i = 0; i < kControls.size(); ++i) {
-        const ControlSpec& row = kControls[i];
-        const RECT& twips = kWindowTwips[i];
+    // The controls let go of the old fonts before they are freed.
+    OwnedFont font = CreateUiFont(dpi, false);
+    OwnedFont boldFont = CreateUiFont(dpi, true);
+    for (const ControlSpec& row : kControls) {
         HWND control = GetDlgItem(window_, row.id);
-        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(row.bold ? boldFont_ : font_),
-                     FALSE);
-        MoveWindow(control, TwipsToPixels(twips.left, dpi), TwipsToPixels(twips.top, dpi),
-                   TwipsToPixels(twips.right, dpi), TwipsToPixels(twips.bottom, dpi), TRUE);
+        SendMessageA(control, WM_SETFONT,
+                     reinterpret_cast<WPARAM>(row.bold ? boldFont.Get() : font.Get()), FALSE);
+        MoveToTwips(control, WindowTwips(row), dpi);
     }
-    DeleteObject(oldFont);
-    DeleteObject(oldBold);
+    font_ = std::move(font);
+    boldFont_ = std::move(boldFont);
     dpi_ = dpi;
     // Tooltip lines wrap at the window's width: a long path or Windows' error text takes a few.
     SendMessageA(tooltip_, TTM_SETMAXTIPWIDTH, 0, TwipsToPixels(kClientTwips.cx, dpi));
@@ -293,33 +224,30 @@ void MainWindow::ApplyDpi(UINT dpi) {
 // The icon of the game's current state, at the size the picture has at the window's DPI.
 void MainWindow::ShowEmblem(size_t game) {
     const GameControls& controls = kGameControls[game];
-    HICON picture = LoadIconOfSize(instance_, EmblemIcon(controls, gameStates_[game]),
-                                   TwipsToPixels(kPictureTwips, dpi_));
-    HANDLE old = reinterpret_cast<HANDLE>(SendDlgItemMessageA(
-        window_, controls.picture, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(picture)));
-    if (old != nullptr) {
-        DestroyIcon(static_cast<HICON>(old));
-    }
+    OwnedIcon picture =
+        LoadIconOfSize(instance_, controls.emblems[static_cast<size_t>(gameStates_[game])],
+                       TwipsToPixels(RowOf(controls.picture).twips.width, dpi_));
+    SendDlgItemMessageA(window_, controls.picture, STM_SETIMAGE, IMAGE_ICON,
+                        reinterpret_cast<LPARAM>(picture.Get()));
+    emblems_[game] = std::move(picture);
 }
 
 // The title bar's, the task switcher's and the notification area's icons, each in the size
 // drawn for this DPI.
 void MainWindow::LoadWindowIcons(UINT dpi) {
-    HICON oldBig = bigIcon_;
-    std::array<HICON, 2> oldTray = trayIcons_;
-    bigIcon_ = LoadIconOfSize(instance_, IDI_WRAX, SystemMetricForDpi(SM_CXICON, dpi));
-    for (size_t i = 0; i < kTrayLooks.size(); ++i) {
-        trayIcons_[i] =
-            LoadIconOfSize(instance_, kTrayLooks[i].icon, SystemMetricForDpi(SM_CXSMICON, dpi));
+    // The window and the shell let go of the old icons before they are freed.
+    OwnedIcon bigIcon = LoadIconOfSize(instance_, IDI_WRAX, SystemMetricForDpi(SM_CXICON, dpi));
+    std::array<OwnedIcon, kTrayIcons.size()> trayIcons;
+    for (size_t i = 0; i < kTrayIcons.size(); ++i) {
+        trayIcons[i] =
+            LoadIconOfSize(instance_, kTrayIcons[i], SystemMetricForDpi(SM_CXSMICON, dpi));
     }
-    SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+    SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon.Get()));
     SendMessageA(window_, WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(trayIcons_[TrayLookIndex(IconLook::Normal)]));
-    tray_.ChangeIcon(trayIcons_[TrayLookIndex(iconLook_)]);
-    DestroyIcon(oldBig);
-    for (HICON icon : oldTray) {
-        DestroyIcon(icon);
-    }
+                 reinterpret_cast<LPARAM>(trayIcons[IndexOf(IconLook::Normal)].Get()));
+    tray_.ChangeIcon(trayIcons[IndexOf(iconLook_)].Get());
+    bigIcon_ = std::move(bigIcon);
+    trayIcons_ = std::move(trayIcons);
 }
 
 // Sizes the window so that its client area is exactly the layout's at this DPI.
@@ -357,11 +285,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             Form_Activate(wParam, reinterpret_cast<HWND>(lParam));
             return 0;
         case WM_COMMAND:
-            if (HIWORD(wParam) == BN_CLICKED) {
-                Form_Command(LOWORD(wParam));
-            } else if (HIWORD(wParam) == EN_CHANGE) {
-                Form_Change(LOWORD(wParam));
-            }
+            RouteCommand(LOWORD(wParam), HIWORD(wParam));
             return 0;
         case WM_TIMER:
             if (wParam == kRefreshTimerId) {
@@ -440,35 +364,44 @@ void MainWindow::Form_Activate(WPARAM state, HWND other) {
     }
 }
 
-void MainWindow::Form_Command(int id) {
-    switch (id) {
-        case cmdReady:
-            controller_.cmdReady_Click();
-            break;
-        case cmdFormat:
-            help_.Show();
-            break;
-        case cmdAbout:
-            ShowAbout(window_);
-            break;
-        case cmdQuake2:
-            controller_.cmdQuake2_Click();
-            break;
-        case cmdQuake3:
-            controller_.cmdQuake3_Click();
-            break;
+// Hands a control's click or change to its handler, here or in the controller.
+void MainWindow::RouteCommand(int id, WORD code) {
+    if (code == BN_CLICKED) {
+        switch (id) {
+            case cmdReady:
+                controller_.cmdReady_Click();
+                break;
+            case cmdFormat:
+                cmdFormat_Click();
+                break;
+            case cmdAbout:
+                cmdAbout_Click();
+                break;
+            case cmdQuake2:
+                controller_.cmdQuake2_Click();
+                break;
+            case cmdQuake3:
+                controller_.cmdQuake3_Click();
+                break;
+        }
+    } else if (code == EN_CHANGE) {
+        switch (id) {
+            case txtPrefix:
+                controller_.txtPrefix_Change();
+                break;
+            case txtFormat:
+                controller_.txtFormat_Change();
+                break;
+        }
     }
 }
 
-void MainWindow::Form_Change(int id) {
-    switch (id) {
-        case txtPrefix:
-            controller_.txtPrefix_Change();
-            break;
-        case txtFormat:
-            controller_.txtFormat_Change();
-            break;
-    }
+void MainWindow::cmdFormat_Click() {
+    help_.Show();
+}
+
+void MainWindow::cmdAbout_Click() {
+    ShowAbout(window_);
 }
 
 // The suggested rectangle scales the whole window linearly, but the title bar does not scale so:
@@ -548,7 +481,7 @@ void MainWindow::SetFormat(const std::string& text) {
 void MainWindow::SetFolderBox(const GameInfo& game, const std::string& text) {
     const GameControls& controls = kGameControls[IndexOf(game)];
     SetControlText(controls.folderBox, text);
-    SetTooltip(controls.folderBox, std::string(controls.folderTooltip) + "\r\n" + text);
+    SetTooltip(controls.folderBox, std::string(RowOf(controls.folderBox).tooltip) + "\r\n" + text);
     ShowFolderEnds();
 }
 
@@ -575,7 +508,7 @@ void MainWindow::ShowGameState(const GameInfo& game, GameOutcome::State state,
 
 void MainWindow::SetIconLook(IconLook look, const std::string& tip) {
     iconLook_ = look;
-    tray_.SetLook(trayIcons_[TrayLookIndex(look)], tip);
+    tray_.SetLook(trayIcons_[IndexOf(look)].Get(), tip);
 }
 
 void MainWindow::WatchFolders(const std::vector<std::string>& folders) {

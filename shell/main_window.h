@@ -12,6 +12,7 @@
 #include "controller.h"
 #include "folder_watch.h"
 #include "help_window.h"
+#include "scoped_handle.h"
 #include "system_environment.h"
 #include "shell_ops.h"
 #include "tray_icon.h"
@@ -21,7 +22,6 @@ namespace wrax {
 class MainWindow final : public ShellOps {
   public:
     explicit MainWindow(HINSTANCE instance);
-    ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
@@ -67,12 +67,13 @@ class MainWindow final : public ShellOps {
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   private:
+    void RouteCommand(int id, WORD code);
     void Form_Activate(WPARAM state, HWND other);
     void Taskbar_Created();
-    void Form_Command(int id);
-    void Form_Change(int id);
     void Form_DpiChanged(UINT dpi, const RECT& suggested);
     void Form_Destroy();
+    void cmdFormat_Click();
+    void cmdAbout_Click();
 #ifdef WRAX_TEST_HOOKS
     void CauseFault(WPARAM fault);
 #endif
@@ -93,12 +94,14 @@ class MainWindow final : public ShellOps {
     HINSTANCE instance_;
     HWND window_ = nullptr;
     HWND tooltip_ = nullptr;
-    HFONT font_ = nullptr;
-    HFONT boldFont_ = nullptr;
-    HICON bigIcon_ = nullptr;
-    // The notification-area icon for each look, in the order of the look table, at the small-icon
+    OwnedFont font_;
+    OwnedFont boldFont_;
+    OwnedIcon bigIcon_;
+    // The notification-area icon for each look, in the order of IconLook, at the small-icon
     // size; the normal one is also the title bar's.
-    std::array<HICON, 2> trayIcons_ = {};
+    std::array<OwnedIcon, 2> trayIcons_;
+    // The picture each game's emblem shows, in the order of kGames.
+    std::array<OwnedIcon, kGameCount> emblems_;
     IconLook iconLook_ = IconLook::Normal;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     // Each game's emblem state, in the order of kGames; colour until the first pass says.

@@ -20,8 +20,12 @@ TEST(AppState, StartsWithTheDefaults) {
     EXPECT_EQ(state.Q3Folder, "C:\\Quake3\\");
     EXPECT_EQ(state.Q3Base, "C:\\Quake3\\baseq3\\");
     EXPECT_EQ(state.CurrentGame, "");
-    for (const GameInfo& game : kGames) {
-        EXPECT_EQ(state.*game.folder, game.defaultFolder);
+    // Each game's entry names its own fields.
+    const char* const folders[] = {"C:\\Quake2\\", "C:\\Quake3\\"};
+    const char* const bases[] = {"C:\\Quake2\\baseq2\\", "C:\\Quake3\\baseq3\\"};
+    for (size_t i = 0; i < kGames.size(); ++i) {
+        EXPECT_EQ(state.*kGames[i].folder, folders[i]) << kGames[i].id;
+        EXPECT_EQ(state.*kGames[i].base, bases[i]) << kGames[i].id;
     }
 }
 
@@ -107,11 +111,23 @@ TEST(AppState, AnEmptyFolderMeansTheCurrentDirectory) {
 }
 
 TEST(AppState, DefaultFoldersWithoutGamesAreNotInstalled) {
+    // The default folders without their game programs. Off Windows, C:\Quake2\ is a path below
+    // the current directory, where the folders are made; a Windows test machine has no games.
+    TempFolder temp;
+#ifndef _WIN32
+    temp.MakeFolder("C:/Quake2/baseq2");
+    temp.MakeFolder("C:/Quake3/quake3.exe");  // a folder of that name does not count
+#endif
+    std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(temp.Native());
     AppState state;
-    SetGameFolder(state, Quake2(), "Q:\\no\\such\\folder\\");
-    SetGameFolder(state, Quake3(), "Q:\\no\\such\\folder\\");
-    EXPECT_FALSE(IsInstalled(state, Quake2()));
-    EXPECT_FALSE(IsInstalled(state, Quake3()));
+    bool quake2 = IsInstalled(state, Quake2());
+    bool quake3 = IsInstalled(state, Quake3());
+    std::filesystem::current_path(before);
+    EXPECT_EQ(state.Q2Folder, "C:\\Quake2\\");
+    EXPECT_EQ(state.Q3Folder, "C:\\Quake3\\");
+    EXPECT_FALSE(quake2);
+    EXPECT_FALSE(quake3);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "maker.h"
+#include "fixed_files.h"
 #include "temp_folder.h"
 
 namespace wrax {
@@ -12,33 +12,12 @@ using testing::TempFolder;
 
 const Moment kJan9 = {2000, 1, 9, 6, 25, 29};
 
-std::string Header(const char* title) {
-    return std::string(title) + "\r\n// " + kMakerCopyright + "\r\n// " + kMakerWebAddress +
-           "\r\n// " + kMakerEmail +
-           "\r\n\r\n"
-           "// Only brainless lamers copy the work of others...\r\n"
-           "// Always be original and create your own material!\r\n\r\n";
-}
-
-const std::string kStart = Header("// Wrax v2.02 Start Record Config File");
-const std::string kStop = Header("// Wrax v2.02 Stop Record Config File");
-
-const std::string kQ2Start = kStart +
-                             "record \"09Jan00-062529\"\r\n"
-                             "echo\r\necho\r\necho [RECORDING]\r\necho\r\n";
-const std::string kQ2Stop = kStop + "stop\r\necho\r\necho\r\necho \"[NOT RECORDING]\"\r\necho\r\n";
-const std::string kQ2Idle =
-    kStart + "play world/klaxon2\r\necho\r\necho\r\necho \"[WRAX IS NOT RUNNING]\"\r\necho\r\n";
-const std::string kQ3Start = kStart +
-                             "set g_syncronousClients 1\r\n"
-                             "record \"09Jan00-062529\"\r\n"
-                             "set g_syncronousClients 0\r\n"
-                             "echo\r\necho [RECORDING]\r\necho\r\n";
-const std::string kQ3Stop = kStop +
-                            "stoprecord\r\nset g_syncronousClients 0\r\n"
-                            "echo\r\necho \"[NOT RECORDING]\"\r\necho\r\n";
-const std::string kQ3Idle =
-    kStart + "play sound/world/klaxon2\r\necho\r\necho \"[WRAX IS NOT RUNNING]\"\r\necho\r\n";
+const std::string kQ2Start = testing::StartScriptFile("Quake2", "09Jan00-062529");
+const std::string kQ2Stop = testing::StopScriptFile("Quake2");
+const std::string kQ2Idle = testing::IdleScriptFile("Quake2");
+const std::string kQ3Start = testing::StartScriptFile("Quake3", "09Jan00-062529");
+const std::string kQ3Stop = testing::StopScriptFile("Quake3");
+const std::string kQ3Idle = testing::IdleScriptFile("Quake3");
 
 TEST(ScriptText, EveryBodyIsExactToTheByte) {
     const std::string name = "09Jan00-062529";

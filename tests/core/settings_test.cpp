@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fixed_files.h"
 #include "temp_folder.h"
 
 namespace wrax {
@@ -33,7 +34,8 @@ TEST(Settings, RoundTripKeepsEveryValueVerbatim) {
     SetGameFolder(saved, Quake2(), "D:\\Games\\Quake 2\\");
     SetGameFolder(saved, Quake3(), "E:\\");
     ASSERT_TRUE(SaveSettings(saved));
-    EXPECT_EQ(temp.Read("wrax.ini"), SettingsText(saved));
+    EXPECT_EQ(temp.Read("wrax.ini"),
+              testing::SettingsFile(saved.NamePrefix, "yyyy = yy", "D:\\Games\\Quake 2\\", "E:\\"));
 
     AppState loaded;
     loaded.AppFolder = temp.Win();

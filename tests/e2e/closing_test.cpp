@@ -3,7 +3,6 @@
 // idle, the stop scripts stay as they are and the icon goes.
 #include "control_ids.h"
 #include "scripts.h"
-#include "settings.h"
 #include "wrax_app.h"
 
 namespace wrax::e2e {
@@ -98,12 +97,6 @@ TEST_P(Closing, SavesSettingsAndLeavesIdleStartScripts) {
 
     const std::string settings = Read("wrax.ini");
     EXPECT_EQ(settings, SettingsFile("my demo ", "hhnn", Path("q2\\"), Path("q3\\")));
-    AppState state;
-    state.NamePrefix = "my demo ";
-    state.NameFormat = "hhnn";
-    SetGameFolder(state, Quake2(), Path("q2\\"));
-    SetGameFolder(state, Quake3(), Path("q3\\"));
-    EXPECT_EQ(settings, SettingsText(state));
 
     const std::string idleBodies[] = {
         "\r\n\r\nplay world/klaxon2\r\necho\r\necho\r\necho \"[WRAX IS NOT RUNNING]\"\r\necho\r\n",
@@ -112,7 +105,7 @@ TEST_P(Closing, SavesSettingsAndLeavesIdleStartScripts) {
     for (size_t i = 0; i < Games().size(); ++i) {
         const GameSetup& game = Games()[i];
         std::string start = StartScript(game);
-        EXPECT_EQ(start, ScriptText(game.game, ScriptKind::Idle, "")) << game.game.id;
+        EXPECT_EQ(start, IdleScriptFile(game.game.id)) << game.game.id;
         const std::string& body = idleBodies[i];
         EXPECT_TRUE(start.size() > body.size() &&
                     start.compare(start.size() - body.size(), body.size(), body) == 0)

@@ -60,7 +60,7 @@ TEST_F(Dialogs, FormatHelpOpensOnceAtTopRightAndReadyClosesIt) {
     EXPECT_EQ(rect.bottom - rect.top, MulDiv(4695, 96, 1440));
 
     Click(cmdFormat);
-    Settle();
+    ASSERT_TRUE(CaughtUp());
     EXPECT_EQ(Visible(OwnWindows(kHelpWindowClass)), std::vector<HWND>{help});
 
     Click(cmdReady);
@@ -137,7 +137,7 @@ TEST_P(FolderBrowser, OpensAtTheFolderCancelAndOkKeepItOkOnAnotherSetsIt) {
             // Nobody refreshes the old folder's start script any more: it goes idle at once,
             // and its stop script stays as it was.
             EXPECT_TRUE(WaitUntil([&] {
-                return StartScript(game) == ScriptText(game.game, ScriptKind::Idle, "");
+                return StartScript(game) == IdleScriptFile(game.game.id);
             })) << StartScript(game);
             EXPECT_EQ(StopScript(game), kSpoilt);
         }
@@ -157,7 +157,7 @@ TEST_P(FolderBrowser, OpensAtTheFolderCancelAndOkKeepItOkOnAnotherSetsIt) {
     folders[GetParam().game] = Path(chosen + "\\");
     EXPECT_EQ(Read("wrax.ini"), SettingsFile("", "ddmmmyy-hhnnss", folders[0], folders[1]));
     EXPECT_EQ(Read(chosen + "\\" + game.baseFolder + kStartScriptName),
-              ScriptText(game.game, ScriptKind::Idle, ""));
+              IdleScriptFile(game.game.id));
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, FolderBrowser,

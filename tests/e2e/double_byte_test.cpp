@@ -136,7 +136,7 @@ TEST_F(DoubleByte, FoldersEndingInSoAreShownPickedAndKeptAcrossARestart) {
     ASSERT_TRUE(Close());
     EXPECT_EQ(Read("wrax.ini"), settings);
     for (const GameSetup& game : games) {
-        EXPECT_EQ(StartScript(game), ScriptText(game.game, ScriptKind::Idle, "")) << game.game.id;
+        EXPECT_EQ(StartScript(game), IdleScriptFile(game.game.id)) << game.game.id;
     }
 
     // Read back byte for byte: shown again, and the scripts go to the same folders.

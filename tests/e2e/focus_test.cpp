@@ -71,7 +71,7 @@ TEST_F(Focus, WhereItWasAfterAnotherProgramButReadyAfterARestoreOrHelp) {
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other; }));
     ClickOn(labInstructions);
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == main_; }));
-    Settle();
+    ASSERT_TRUE(CaughtUp());
     EXPECT_EQ(Focused(), Control(txtPrefix)) << "focus on " << GetDlgCtrlID(Focused());
     DestroyWindow(other);
 

@@ -82,7 +82,7 @@ class Font : public WraxApp {};
 
 TEST_F(Font, AtHighDpiTheTextIsScalableAndTheCaptionsBold) {
     ASSERT_TRUE(Start(144));
-    Settle();
+    ASSERT_TRUE(Painted(main_));
     const Strokes label = StrokesIn(Control(Label1), 0, 0, 1, 1);
     // The middle of the button: its caption without the focus rectangle.
     const Strokes ready = StrokesIn(Control(cmdReady), 0.125, 0.25, 0.875, 0.75);
@@ -94,7 +94,7 @@ TEST_F(Font, AtHighDpiTheTextIsScalableAndTheCaptionsBold) {
     Click(cmdFormat);
     HWND help = WaitForOwnWindow(kHelpWindowClass, kHelpWindowCaption);
     ASSERT_NE(help, nullptr);
-    Settle();
+    ASSERT_TRUE(Painted(help));
     // Its left part: text without the scroll bar or the border.
     const Strokes helpText = StrokesIn(GetDlgItem(help, txtHelp), 0.05, 0.05, 0.6, 0.95);
     EXPECT_GT(helpText.smoothed, 0.2) << "the help text is not drawn in a scalable face";

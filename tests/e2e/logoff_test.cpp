@@ -71,7 +71,7 @@ TEST_F(LogOff, DuringReadyLeavesIdleScriptsAndNoIcon) {
     EXPECT_TRUE(standIn.icons.empty()) << "an icon was left behind";
     EXPECT_EQ(standIn.queryAnswer, TRUE);
     for (const GameSetup& game : Games()) {
-        EXPECT_EQ(StartScript(game), ScriptText(game.game, ScriptKind::Idle, "")) << game.game.id;
+        EXPECT_EQ(StartScript(game), IdleScriptFile(game.game.id)) << game.game.id;
     }
     DestroyWindow(window);
     UnregisterClassA("Shell_TrayWnd", windowClass.hInstance);

@@ -1,7 +1,6 @@
 // The message loop's wait on the watched folders failing: the program goes on, and so does the
 // watch after the next pass.
 #include "control_ids.h"
-#include "scripts.h"
 #include "wrax_app.h"
 
 namespace wrax::e2e {
@@ -14,7 +13,7 @@ TEST_F(MessageLoop, AFailedWaitNeitherEndsTheProgramNorTheWatch) {
     Write("wrax.ini", SettingsFile("clip", "-_-", Path("q2\\"), Path("q3\\")));
     ASSERT_TRUE(Start());
     Cause(Fault::BreakFolderWatch);
-    Settle();
+    ASSERT_TRUE(CaughtUp());
     ASSERT_TRUE(Running()) << "a failed wait ended the program";
 
     // Ready's pass watches the folders afresh.
@@ -29,7 +28,7 @@ TEST_F(MessageLoop, AFailedWaitNeitherEndsTheProgramNorTheWatch) {
         << "the new demo did not move the name on: the folders are no longer watched";
 
     EXPECT_TRUE(Close());
-    EXPECT_EQ(StartScript(quake2), ScriptText(quake2.game, ScriptKind::Idle, ""));
+    EXPECT_EQ(StartScript(quake2), IdleScriptFile(quake2.game.id));
 }
 
 }  // namespace

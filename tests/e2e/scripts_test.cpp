@@ -121,7 +121,7 @@ TEST_F(LiveScripts, HandEditedSettingsDecideNameAndFolders) {
     // Saved in the program's own form.
     ASSERT_TRUE(Close());
     EXPECT_EQ(Read("wrax.ini"), SettingsFile("a:b", "yyyy_hh", q2, q3));
-    EXPECT_EQ(Read("games\\q2xbaseq2\\wrax1.cfg"), ScriptText(Quake2(), ScriptKind::Idle, ""));
+    EXPECT_EQ(Read("games\\q2xbaseq2\\wrax1.cfg"), IdleScriptFile("Quake2"));
     EXPECT_EQ(FilesIn(temp_.Native("q3/baseq3")), std::vector<std::string>{});
     EXPECT_EQ(Read("elsewhere\\wrax.ini"), decoy);
 }
@@ -134,7 +134,7 @@ TEST_F(LiveScripts, ReadOnlyScriptAndMissingBaseFolderDoNotStopTheProgram) {
 
     ASSERT_TRUE(Start());
     const GameSetup& q2 = Games()[0];
-    const std::string stop = ScriptText(Quake2(), ScriptKind::Stop, "");
+    const std::string stop = StopScriptFile("Quake2");
     EXPECT_EQ(StopScript(q2), stop);
 
     // The pass goes on past the file it cannot write, on startup and on every later pass.

@@ -129,8 +129,7 @@ class Status : public WraxApp {
     int Emblem(int picture, const std::vector<int>& icons) {
         MoveMouse({0, 0});
         WaitUntil([] { return VisibleTip().empty(); });
-        UpdateWindow(main_);
-        Settle();
+        EXPECT_TRUE(Painted(main_));
         return ShownIcon(Control(picture), 32, icons);
     }
 

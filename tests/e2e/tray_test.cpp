@@ -38,7 +38,7 @@ TEST_F(TrayIcon, ReadyKeepsOneIconAndClickingItRestoresTheWindow) {
     Click(cmdReady);
     Click(cmdReady);
     ASSERT_TRUE(WaitUntil([&] { return !MainVisible(); }));
-    Settle();
+    ASSERT_TRUE(CaughtUp());
     EXPECT_TRUE(IconShown());
     std::vector<HWND> ours;
     for (HWND icon : TrayIconWindows()) {
@@ -80,7 +80,7 @@ TEST_F(TrayIcon, OnlyAReleasedButtonOnTheIconRestores) {
         if (event.restores) {
             EXPECT_TRUE(WaitUntil([&] { return MainVisible() && !IconShown(); }));
         } else {
-            Settle();
+            ASSERT_TRUE(CaughtUp());
             EXPECT_FALSE(MainVisible());
             EXPECT_TRUE(IconShown());
         }
@@ -101,7 +101,7 @@ TEST_F(TrayIcon, MouseMovesOverTheWindowNeverTouchTheIcon) {
         for (WORD x : xs) {
             SendTo(main_, WM_MOUSEMOVE, 0, MAKELPARAM(x, 0));
         }
-        Settle();
+        ASSERT_TRUE(CaughtUp());
         EXPECT_EQ(MainVisible(), !hidden);
         EXPECT_TRUE(IconShown());
     }
@@ -137,7 +137,7 @@ TEST_F(TrayIcon, AfterExplorerRestartsTheIconComesBackOnlyForAHiddenWindow) {
         if (state.icon) {
             EXPECT_TRUE(WaitUntil([&] { return IconShown(); })) << "the icon did not come back";
         } else {
-            Settle();
+            ASSERT_TRUE(CaughtUp());
             EXPECT_FALSE(IconShown());
         }
         EXPECT_EQ(MainVisible(), visible);

@@ -89,10 +89,6 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
     }
 }
 
-void Settle() {
-    Sleep(250);
-}
-
 std::string TextOf(HWND window) {
     DWORD_PTR length = 0;
     if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kStepTimeoutMs,
@@ -157,16 +153,6 @@ std::string DefaultLayout(const SYSTEMTIME& time) {
                   kMonths[(time.wMonth + 11) % 12], time.wYear % 100u, time.wHour, time.wMinute,
                   time.wSecond);
     return text;
-}
-
-std::string SettingsFile(const std::string& prefix, const std::string& format,
-                         const std::string& q2Folder, const std::string& q3Folder) {
-    return "// Wrax v2.02 Settings File.\r\n"
-           "// Changes are NOT recommended!\r\n"
-           "// ----------------------------\r\n"
-           "NamePrefix=" +
-           prefix + "\r\nNameFormat=" + format + "\r\nQ2Folder=" + q2Folder +
-           "\r\nQ3Folder=" + q3Folder + "\r\n// " + std::string(67, '=') + "\r\n";
 }
 
 LRESULT SendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -283,6 +269,25 @@ bool WraxApp::WaitForExit(DWORD timeoutMs) const {
 bool WraxApp::Close() const {
     PostMessageA(main_, WM_CLOSE, 0, 0);
     return WaitForExit();
+}
+
+bool WraxApp::CaughtUp() const {
+    // Posted messages are handled in the order they came, so once this mark is set every one
+    // posted before it has been handled. It is the modified flag of a read-only box, which
+    // nothing reads; flipped, so a mark set earlier does not count.
+    HWND box = Control(txtQuake2);
+    const bool mark = SendTo(box, EM_GETMODIFY, 0, 0) == 0;
+    if (!PostMessageA(box, EM_SETMODIFY, mark, 0)) {
+        return false;
+    }
+    return WaitUntil([&] { return (SendTo(box, EM_GETMODIFY, 0, 0) != 0) == mark; });
+}
+
+bool WraxApp::Painted(HWND window) const {
+    // Sent, so it returns once the window and its children are drawn; the program passes that on
+    // to the screen before it takes its next message.
+    UpdateWindow(window);
+    return CaughtUp();
 }
 
 HWND WraxApp::Control(int id) const {
@@ -501,8 +506,8 @@ std::string DemoNameIn(const std::string& startScript) {
 
 void CheckScriptsFor(const GameInfo& game, const std::string& start, const std::string& stop,
                      const std::string& name) {
-    EXPECT_EQ(start, ScriptText(game, ScriptKind::Start, name)) << game.id;
-    EXPECT_EQ(stop, ScriptText(game, ScriptKind::Stop, name)) << game.id;
+    EXPECT_EQ(start, StartScriptFile(game.id, name)) << game.id;
+    EXPECT_EQ(stop, StopScriptFile(game.id)) << game.id;
 }
 
 bool IsNameOfMoment(const std::string& name, const SYSTEMTIME& before,

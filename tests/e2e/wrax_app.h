@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app_state.h"
+#include "fixed_files.h"
 #include "temp_folder.h"
 #include "test_hooks.h"
 
@@ -25,8 +26,6 @@ std::string WindowsPath(std::string path);
 
 // Polls until done() holds; false when the time ran out first.
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = kStepTimeoutMs);
-// Time for anything the program might still do to show, before checking it did not happen.
-void Settle();
 
 // What the tests put into a script to see it rewritten.
 inline constexpr const char* kSpoilt = "spoilt by the test\r\n";
@@ -56,9 +55,11 @@ std::string DefaultLayout(const SYSTEMTIME& time);
 bool IsNameOfMoment(const std::string& name, const SYSTEMTIME& before,
                     const std::function<std::string(const SYSTEMTIME&)>& layout);
 
-// The settings file the program writes, spelled out here.
-std::string SettingsFile(const std::string& prefix, const std::string& format,
-                         const std::string& q2Folder, const std::string& q3Folder);
+// The files the program writes, spelled out.
+using testing::IdleScriptFile;
+using testing::SettingsFile;
+using testing::StartScriptFile;
+using testing::StopScriptFile;
 
 // SendMessage that gives up on a program that stops answering.
 LRESULT SendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -96,6 +97,12 @@ class WraxApp : public ::testing::Test {
     bool Close() const;
 
     HWND Control(int id) const;
+    // Waits until the program has handled every message posted to it so far, and so taken its
+    // turn at anything that follows from them: the sign to wait for before checking that
+    // something did not happen. False when the program stopped answering.
+    bool CaughtUp() const;
+    // Has the program draw what the window still lacks, and waits until it is on the screen.
+    bool Painted(HWND window) const;
     std::string Text(int id) const { return TextOf(Control(id)); }
     // WM_SETTEXT, which also tells the window of the change, as typing does.
     void Type(int id, const std::string& text) const;

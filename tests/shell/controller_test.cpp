@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "fixed_files.h"
 #include "temp_folder.h"
 #include "texts.h"
 
@@ -215,7 +216,7 @@ TEST_F(ControllerTest, PickedFolderSetsStateAndBoxButNoFileUntilLater) {
               (Calls{"Browse Please locate your Quake2 folder: from " + temp.Win("Quake2"),
                      "SetFolderBox Quake2 " + temp.Win("Other Q2"), "WriteIdleScript Quake2"}));
     // The old folder is no longer refreshed: its start script idles, its stop script stays.
-    EXPECT_EQ(Start(), ScriptText(Quake2(), ScriptKind::Idle, ""));
+    EXPECT_EQ(Start(), testing::IdleScriptFile("Quake2"));
     EXPECT_EQ(temp.Read("Quake2/baseq2/wrax0.cfg"), oldStop);
     EXPECT_EQ(controller.State().CurrentGame, "Quake2");
     EXPECT_EQ(controller.State().Q2Folder, temp.Win("Other Q2\\"));
@@ -283,8 +284,8 @@ TEST_F(ControllerTest, UnloadStopsSavesIdlesAndClosesOnce) {
               (Calls{"StopTimer", "SaveSettings", "WriteIdleScripts", "CloseAllWindows"}));
     EXPECT_TRUE(controller.SettingsSaved());
     EXPECT_NE(temp.Read("app/wrax.ini").find("\r\nNamePrefix=  spaced  \r\n"), std::string::npos);
-    EXPECT_EQ(Start(), ScriptText(Quake2(), ScriptKind::Idle, ""));
-    EXPECT_EQ(temp.Read("Quake3/baseq3/wrax1.cfg"), ScriptText(Quake3(), ScriptKind::Idle, ""));
+    EXPECT_EQ(Start(), testing::IdleScriptFile("Quake2"));
+    EXPECT_EQ(temp.Read("Quake3/baseq3/wrax1.cfg"), testing::IdleScriptFile("Quake3"));
     EXPECT_EQ(temp.Read("Quake2/baseq2/wrax0.cfg"), stop);
 
     // The end of the log-on after the window was closed must not write anything again.
@@ -299,7 +300,7 @@ TEST_F(ControllerTest, AnUnwritableSettingsFileIsReportedAndTheScriptsStillIdle)
     temp.SetReadOnly("app/wrax.ini");
     controller.Form_Unload();
     EXPECT_FALSE(controller.SettingsSaved());
-    EXPECT_EQ(Start(), ScriptText(Quake2(), ScriptKind::Idle, ""));
+    EXPECT_EQ(Start(), testing::IdleScriptFile("Quake2"));
 }
 
 TEST_F(ControllerTest, TheEndOfTheSessionDuringReadyLeavesIdleScriptsAndNoIcon) {
@@ -312,14 +313,14 @@ TEST_F(ControllerTest, TheEndOfTheSessionDuringReadyLeavesIdleScriptsAndNoIcon) 
     EXPECT_EQ(tail, (Calls{"AddIcon", "StopTimer", "SaveSettings", "WriteIdleScripts",
                            "CloseAllWindows"}))
         << "nothing is written or shown after the shutdown";
-    EXPECT_EQ(Start(), ScriptText(Quake2(), ScriptKind::Idle, ""));
+    EXPECT_EQ(Start(), testing::IdleScriptFile("Quake2"));
 
     controller.cmdReady_Click();
     controller.tmrMakeConfig_Timer();
     controller.DemoFolders_Change();
     controller.App_StartAgain();
     EXPECT_TRUE(TakeCalls().empty());
-    EXPECT_EQ(Start(), ScriptText(Quake2(), ScriptKind::Idle, ""));
+    EXPECT_EQ(Start(), testing::IdleScriptFile("Quake2"));
 }
 
 TEST_F(ControllerTest, ADemoRecordedUnderTheCurrentNameGetsTheNextOneANewName) {

@@ -19,21 +19,21 @@ constexpr UINT kAnswerTimeoutMs = 5000;
 
 // The user's SID as text; a user's name could be reused by another account.
 std::string UserSid() {
-    HANDLE token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+    HANDLE opened = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &opened)) {
         return {};
     }
+    OwnedHandle token(opened);
     DWORD size = 0;
-    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    GetTokenInformation(token.Get(), TokenUser, nullptr, 0, &size);
     std::vector<BYTE> buffer(size);
     std::string sid;
     char* text = nullptr;
-    if (size != 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size) &&
+    if (size != 0 && GetTokenInformation(token.Get(), TokenUser, buffer.data(), size, &size) &&
         ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &text)) {
         sid = text;
         LocalFree(text);
     }
-    CloseHandle(token);
     return sid;
 }
 
@@ -51,18 +51,14 @@ HWND FindRunningWindow() {
 
 }  // namespace
 
-InstanceLock::~InstanceLock() {
-    if (mutex_ != nullptr) {
-        CloseHandle(mutex_);
-    }
-}
-
 bool InstanceLock::Acquire() {
     // "Local\" is the log-on session's namespace; the SID keeps apart another user's copy run
     // in the same session.
     std::string name = "Local\\Wrax." + UserSid();
-    mutex_ = CreateMutexA(nullptr, FALSE, name.c_str());
-    return mutex_ == nullptr || GetLastError() != ERROR_ALREADY_EXISTS;
+    HANDLE mutex = CreateMutexA(nullptr, FALSE, name.c_str());
+    bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
+    mutex_.Reset(mutex);
+    return mutex == nullptr || !existed;
 }
 
 bool ShowRunningCopy() {

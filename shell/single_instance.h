@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "scoped_handle.h"
+
 namespace wrax {
 
 // The message a second start sends the running copy's main window.
@@ -13,17 +15,12 @@ inline constexpr const char* kStartAgainMessage = "Wrax.StartAgain";
 
 class InstanceLock {
   public:
-    InstanceLock() = default;
-    ~InstanceLock();
-    InstanceLock(const InstanceLock&) = delete;
-    InstanceLock& operator=(const InstanceLock&) = delete;
-
     // False when a copy of the program already runs for this user in this session. A lock
     // that cannot be made at all lets the program run.
     bool Acquire();
 
   private:
-    HANDLE mutex_ = nullptr;
+    OwnedHandle mutex_;
 };
 
 // Asks the running copy to show its window, and lets it come to the front; false, after telling

@@ -149,9 +149,12 @@ TEST_F(DemoFiles, QuakeTwosRulesHoldWhileItIsInstalled) {
     // longest subfolder as the game dir.
     state.NamePrefix = std::string(70, 'p');
     state.NameFormat = "ddmmmyy-hhnnss";
-    const std::string mod(50, 'm');
+    // A game dir that leaves a name 40 bytes.
+    const std::string mod(127 - state.Q2Folder.size() - std::string("/demos/.dm2").size() - 40,
+                          'm');
     temp.MakeFolder("Quake2/" + mod);
     std::string name = FreshDemoName(state, kJan9);
+    EXPECT_EQ(name.size(), 40u) << name;
     EXPECT_EQ((state.Q2Folder + mod + "/demos/" + name + ".dm2").size(), 127u) << name;
     EXPECT_EQ(name.substr(name.size() - 14), "09Jan00-062529");
     // However deep, a name keeps room for its time and number.

@@ -50,12 +50,17 @@ TEST_F(DemoLookup, ThousandsOfDemosTheFirstNameAndAQuickReaction) {
     const ULONGLONG started = GetTickCount64();
     ASSERT_TRUE(Start());
     ASSERT_TRUE(WaitForName("m_-_--3001", kStartTimeoutMs)) << CurrentName();
-    EXPECT_LT(GetTickCount64() - started, kPromptStartMs);
+    const ULONGLONG startMs = GetTickCount64() - started;
+    RecordProperty("first_scripts_ms", std::to_string(startMs));
+    EXPECT_LT(startMs, kPromptStartMs);
 
     for (int number = 3001; number <= 3003; ++number) {
         Write(std::string(kDemos) + "m_-_--" + std::to_string(number) + ".dm_68", "demo");
+        const ULONGLONG appeared = GetTickCount64();
         EXPECT_TRUE(WaitForName("m_-_--" + std::to_string(number + 1), kReactionMs))
             << "after demo " << number << ": " << CurrentName();
+        RecordProperty("reaction_ms_" + std::to_string(number),
+                       std::to_string(GetTickCount64() - appeared));
     }
 }
 

@@ -118,9 +118,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             __builtin_trap();
         }
     }
-    // Below the limit nothing was cut, so the name starts with the whole prefix, by character;
-    // only a device's name gets a '_' after it, in place of a dot or space.
-    if (name.size() < wrax::kMaxDemoNameBytes) {
+    // A cut leaves at least the limit less a double-byte character: below that nothing was cut,
+    // so the name starts with the whole prefix, by character; only a device's name gets a '_'
+    // after it, in place of a dot or space.
+    if (name.size() + 1 < wrax::kMaxDemoNameBytes) {
         std::string expected = Cleaned(prefix);
         if (name.size() < expected.size()) {
             __builtin_trap();

@@ -8,8 +8,7 @@
 namespace wrax::e2e {
 namespace {
 
-// From starting the program to its first scripts; several times this before the lookup read each
-// folder once.
+// From starting the program to its first scripts, the start of a Wine process included.
 constexpr ULONGLONG kPromptStartMs = 4000;
 // From a demo appearing to the start script naming the next one.
 constexpr DWORD kReactionMs = 1000;

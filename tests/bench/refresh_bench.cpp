@@ -10,6 +10,7 @@
 
 #include "demo_files.h"
 #include "demo_name.h"
+#include "platform.h"
 #include "scripts.h"
 #include "temp_folder.h"
 
@@ -107,6 +108,19 @@ void FreshName(benchmark::State& bench) {
     }
 }
 BENCHMARK(FreshName)->Arg(1)->Arg(100)->Arg(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The floor under the two above: one listing of a demos folder of 10,000, 5,000 under the stem.
+void StemListing(benchmark::State& bench) {
+    Install& install = InstallWithDemos(5000, 5000);
+    const std::string folder = install.state.Q3Base + wrax::kDemoFolderName + '\\';
+    for (auto _ : bench) {
+        if (wrax::platform::FileNameEndings(folder, Install::kName).size() != 5000) {
+            bench.SkipWithError("the listing did not find the stem's 5,000 demos");
+            break;
+        }
+    }
+}
+BENCHMARK(StemListing)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 bool WriteInPlace(const std::string& path, const std::string& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");

@@ -5,7 +5,7 @@
 namespace wrax {
 
 size_t CharSize(std::string_view text, size_t pos) {
-    return pos + 1 < text.size() && platform::IsLeadByte(text[pos]) ? 2 : 1;
+    return pos + 1 < text.size() && platform::IsDoubleByteChar(text[pos], text[pos + 1]) ? 2 : 1;
 }
 
 size_t LastCharStart(std::string_view text) {

@@ -8,7 +8,9 @@
 
 namespace wrax {
 
-// Bytes in the character that starts at `pos`: 2 for a lead byte with a byte after it, else 1.
+// Bytes in the character that starts at `pos`: 2 for a lead byte with a trail byte after it that
+// may follow it, else 1. A lead byte before any other byte is a character of its own, so a quote
+// after it is never hidden inside a character.
 size_t CharSize(std::string_view text, size_t pos);
 
 // Where the last character starts; 0 for empty text.

@@ -21,7 +21,10 @@ const std::array<GameInfo, kGameCount> kGames = {{
      }},
      // Q2PRO compresses with -z.
      {".dm2", ".dm2.gz"},
-     {{platform::KnownFolder::Documents, "YamagiQ2\\"}}},
+     {{platform::KnownFolder::Documents, "YamagiQ2\\"}},
+     // quake2.exe's MAX_OSPATH; Q2PRO takes an argument starting with '-' for an option.
+     128,
+     "-"},
     {"Quake3",
      &AppState::Q3Folder,
      &AppState::Q3Base,
@@ -47,7 +50,10 @@ const std::array<GameInfo, kGameCount> kGames = {{
      }},
      // Quake3e records to .tmp and renames it when the recording stops.
      {".dm_#", ".tmp"},
-     {{platform::KnownFolder::RoamingAppData, "Quake3\\"}}},
+     {{platform::KnownFolder::RoamingAppData, "Quake3\\"}},
+     // Its 256-byte path buffer: a name that fits in 63 bytes fits wherever Windows can record.
+     0,
+     ""},
 }};
 
 AppState::AppState() {

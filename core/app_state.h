@@ -61,6 +61,12 @@ struct GameInfo {
     // What a demo's name ends in; '#' stands for the network protocol's number.
     std::vector<const char*> demoExtensions;
     std::vector<UserGameFolder> userFolders;
+    // The original client builds "<game dir>/demos/<name><first extension>" in a buffer of this
+    // many bytes and cuts what does not fit; 0 where that buffer is no tighter than Windows' own
+    // path limit.
+    size_t recordPathBytes;
+    // Characters a client reads as something else at the start of record's argument.
+    const char* nameMayNotStartWith;
 };
 
 inline constexpr size_t kGameCount = 2;

@@ -1,6 +1,9 @@
 #include "demo_files.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
+#include <string_view>
 
 #include "demo_name.h"
 #include "platform.h"
@@ -10,7 +13,7 @@ namespace wrax {
 namespace {
 
 // Compares as Windows compares file names: ASCII letters without regard to case.
-bool MatchesExtension(const std::string& extension, const char* pattern) {
+bool MatchesExtension(std::string_view extension, const char* pattern) {
     size_t pos = 0;
     for (; *pattern != '\0'; ++pattern) {
         if (*pattern == '#') {
@@ -51,39 +54,100 @@ struct DemoFolder {
     const GameInfo* game;
 };
 
-// Every folder the installed games may record a demo into; read once for all the names a pass
-// tries.
-std::vector<DemoFolder> DemoFolders(const AppState& state) {
+// Where the installed games record, and what their clients ask of a name.
+struct DemoPlaces {
     std::vector<DemoFolder> folders;
+    NameRules rules;
+};
+
+// The original builds its demo's path from "<basedir>/<game dir>" and its basedir is "." unless
+// the player sets another: the game folder stands for the basedir and its longest subfolder for
+// the game dir, so a name that fits there fits wherever that client records.
+void FitRecordPath(const GameInfo& game, const std::string& folder,
+                   const std::vector<std::string>& subfolders, NameRules& rules) {
+    if (game.recordPathBytes == 0) {
+        return;
+    }
+    size_t gameDir = std::strlen(game.baseSubfolder) - 1;
+    for (const std::string& subfolder : subfolders) {
+        gameDir = std::max(gameDir, subfolder.size());
+    }
+    // "/demos/", the extension and the closing zero byte.
+    size_t used = folder.size() + gameDir + 1 + std::strlen(kDemoFolderName) + 1 +
+                  std::strlen(game.demoExtensions.front()) + 1;
+    size_t room = used < game.recordPathBytes ? game.recordPathBytes - used : 0;
+    rules.maxBytes = std::min(rules.maxBytes, std::max(room, kMinDemoNameBytes));
+}
+
+// One listing of every root; the demos folders themselves are read by the lookups.
+DemoPlaces FindDemoPlaces(const AppState& state) {
+    DemoPlaces places;
     for (const GameInfo& game : kGames) {
-        for (const std::string& root : RootsOf(state, game)) {
-            for (const std::string& mod : platform::Subfolders(root)) {
-                folders.push_back({root + mod + '\\' + kDemoFolderName + '\\', &game});
+        std::vector<std::string> roots = RootsOf(state, game);
+        if (roots.empty()) {
+            continue;
+        }
+        places.rules.badFirstChars += game.nameMayNotStartWith;
+        for (const std::string& root : roots) {
+            std::vector<std::string> subfolders = platform::Subfolders(root);
+            if (&root == &roots.front()) {
+                FitRecordPath(game, root, subfolders, places.rules);
+            }
+            for (const std::string& mod : subfolders) {
+                places.folders.push_back({root + mod + '\\' + kDemoFolderName + '\\', &game});
             }
         }
     }
-    return folders;
+    return places;
 }
 
-bool DemoIn(const DemoFolder& folder, const std::string& name) {
-    for (const std::string& file : platform::FilesNamed(folder.path, name)) {
-        std::string extension = file.substr(name.size());
-        for (const char* pattern : folder.game->demoExtensions) {
-            if (MatchesExtension(extension, pattern)) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-bool NamesDemoIn(const std::vector<DemoFolder>& folders, const std::string& name) {
-    for (const DemoFolder& folder : folders) {
-        if (DemoIn(folder, name)) {
+bool IsDemoExtension(std::string_view extension, const GameInfo& game) {
+    for (const char* pattern : game.demoExtensions) {
+        if (MatchesExtension(extension, pattern)) {
             return true;
         }
     }
     return false;
+}
+
+// The number a demo's name carries after the stem, 1 for none; 0 when the rest of the name is
+// not "-N" and one of the game's extensions, with N as NumberSuffix writes it.
+int DemoNumberIn(std::string_view ending, const GameInfo& game) {
+    int number = 1;
+    if (!ending.empty() && ending.front() == '-') {
+        size_t end = 1;
+        number = 0;
+        while (end < ending.size() && number <= kMaxDemoNumber &&
+               std::isdigit(static_cast<unsigned char>(ending[end]))) {
+            number = number * 10 + (ending[end++] - '0');
+        }
+        if (end == 1 || ending[1] == '0' || number < 2 || number > kMaxDemoNumber) {
+            return 0;
+        }
+        ending.remove_prefix(end);
+    }
+    return IsDemoExtension(ending, game) ? number : 0;
+}
+
+// Which numbers the demos of that stem in every folder carry: one listing of each folder.
+std::vector<bool> TakenNumbers(const std::vector<DemoFolder>& folders, const std::string& stem) {
+    std::vector<bool> taken(kMaxDemoNumber + 1);
+    for (const DemoFolder& folder : folders) {
+        for (const std::string& ending : platform::FileNameEndings(folder.path, stem)) {
+            taken[static_cast<size_t>(DemoNumberIn(ending, *folder.game))] = true;
+        }
+    }
+    return taken;
+}
+
+// The last number whose suffix is as long as that of `number`: every such number has the same
+// stem.
+int LastOfSameLength(int number) {
+    int last = 9;
+    while (number > 1 && last < number) {
+        last = last * 10 + 9;
+    }
+    return number == 1 ? 1 : std::min(last, kMaxDemoNumber);
 }
 
 }  // namespace
@@ -99,17 +163,37 @@ std::vector<std::string> DemoRoots(const AppState& state) {
 }
 
 bool NamesDemoOnDisk(const AppState& state, const std::string& name) {
-    return NamesDemoIn(DemoFolders(state), name);
+    for (const DemoFolder& folder : FindDemoPlaces(state).folders) {
+        for (const std::string& ending : platform::FileNameEndings(folder.path, name)) {
+            if (IsDemoExtension(ending, *folder.game)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 std::string FreshDemoName(const AppState& state, const Moment& now) {
-    const std::vector<DemoFolder> folders = DemoFolders(state);
-    for (int number = 1;; ++number) {
-        std::string name = MakeDemoName(state.NamePrefix, state.NameFormat, now, number);
-        if (!NamesDemoIn(folders, name)) {
-            return name;
+    const DemoPlaces places = FindDemoPlaces(state);
+    std::string listedStem;
+    std::vector<bool> taken;
+    for (int first = 1; first <= kMaxDemoNumber;) {
+        int last = LastOfSameLength(first);
+        std::string stem = DemoStem(state.NamePrefix, state.NameFormat, now,
+                                    NumberSuffix(first).size(), places.rules);
+        // The stem changes only when the prefix must give way to a longer number.
+        if (taken.empty() || stem != listedStem) {
+            taken = TakenNumbers(places.folders, stem);
+            listedStem = stem;
         }
+        for (int number = first; number <= last; ++number) {
+            if (!taken[static_cast<size_t>(number)]) {
+                return stem + NumberSuffix(number);
+            }
+        }
+        first = last + 1;
     }
+    return MakeDemoName(state.NamePrefix, state.NameFormat, now, 1, places.rules);
 }
 
 }  // namespace wrax

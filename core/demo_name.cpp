@@ -1,10 +1,13 @@
 #include "demo_name.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
 
 #include "ansi_text.h"
 #include "app_state.h"
+#include "platform.h"
 
 namespace wrax {
 
@@ -56,6 +59,68 @@ bool IsForbiddenInFileName(unsigned char c) {
     return c < 32 || c == 127 || std::strchr("\\/:*?\"<>|", c) != nullptr;
 }
 
+// Each text whole on its own, so a lead byte at the end of the prefix never takes in the first
+// byte of the time part.
+std::string Cleaned(std::string_view text) {
+    std::string out(text);
+    for (size_t pos = 0; pos < out.size(); pos += CharSize(out, pos)) {
+        if (IsForbiddenInFileName(static_cast<unsigned char>(out[pos])) ||
+            (platform::IsLeadByte(out[pos]) && CharSize(out, pos) == 1)) {
+            out[pos] = '_';
+        }
+    }
+    return out;
+}
+
+// Names Windows opens as a device whatever follows a dot; the superscript digits (code page
+// 1252) and COM0/LPT0 count on newer Windows, CONIN$ and CONOUT$ for CreateFile.
+const std::array<const char*, 6> kDevices = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+const std::array<const char*, 2> kNumberedDevices = {"COM", "LPT"};
+constexpr std::string_view kDeviceDigits = "0123456789\xB9\xB2\xB3";
+
+bool SameLetters(std::string_view text, std::string_view upper) {
+    if (text.size() != upper.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(text[i])) != upper[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsDeviceName(std::string_view word) {
+    for (const char* device : kDevices) {
+        if (SameLetters(word, device)) {
+            return true;
+        }
+    }
+    for (const char* device : kNumberedDevices) {
+        if (word.size() == 4 && SameLetters(word.substr(0, 3), device) &&
+            kDeviceDigits.find(word[3]) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Windows reads the device's name up to the first dot, spaces before it left out.
+void KeepClearOfDevices(std::string& stem) {
+    size_t end = std::min(stem.find('.'), stem.size());
+    while (end > 0 && stem[end - 1] == ' ') {
+        --end;
+    }
+    if (!IsDeviceName(std::string_view(stem).substr(0, end))) {
+        return;
+    }
+    if (end < stem.size()) {
+        stem[end] = '_';
+    } else {
+        stem += '_';
+    }
+}
+
 }  // namespace
 
 int DayOfWeek(const Moment& moment) {
@@ -90,23 +155,32 @@ std::string FormatDemoTime(const Moment& moment, std::string_view pattern) {
     return out;
 }
 
-std::string MakeDemoName(std::string_view prefix, std::string_view pattern, const Moment& moment,
-                         int number) {
+std::string NumberSuffix(int number) {
+    return number > 1 ? '-' + std::to_string(number) : std::string();
+}
+
+std::string DemoStem(std::string_view prefix, std::string_view pattern, const Moment& moment,
+                     size_t numberBytes, const NameRules& rules) {
+    size_t maxBytes = std::max(rules.maxBytes, kMinDemoNameBytes);
+    size_t room = numberBytes < maxBytes ? maxBytes - numberBytes : 1;
     // An empty pattern falls back to the default layout, so a demo always carries a time stamp.
-    std::string tail = FormatDemoTime(moment, pattern.empty() ? kDefaultNameFormat : pattern);
-    if (number > 1) {
-        tail += '-' + std::to_string(number);
-    }
+    std::string tail =
+        Cleaned(FormatDemoTime(moment, pattern.empty() ? kDefaultNameFormat : pattern));
     // The time and the number are what keep demos apart, so the prefix gives way first.
-    std::string name = tail.size() < kMaxDemoNameBytes
-                           ? std::string(FitHead(prefix, kMaxDemoNameBytes - tail.size())) + tail
-                           : std::string(FitTail(tail, kMaxDemoNameBytes));
-    for (size_t pos = 0; pos < name.size(); pos += CharSize(name, pos)) {
-        if (IsForbiddenInFileName(static_cast<unsigned char>(name[pos]))) {
-            name[pos] = '_';
-        }
+    std::string stem = tail.size() < room
+                           ? std::string(FitHead(Cleaned(prefix), room - tail.size())) + tail
+                           : std::string(FitTail(tail, room));
+    if (!stem.empty() && rules.badFirstChars.find(stem.front()) != std::string::npos) {
+        stem.front() = '_';
     }
-    return name;
+    KeepClearOfDevices(stem);
+    return stem;
+}
+
+std::string MakeDemoName(std::string_view prefix, std::string_view pattern, const Moment& moment,
+                         int number, const NameRules& rules) {
+    std::string suffix = NumberSuffix(number);
+    return DemoStem(prefix, pattern, moment, suffix.size(), rules) + suffix;
 }
 
 }  // namespace wrax

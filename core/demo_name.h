@@ -18,13 +18,33 @@ std::string FormatDemoTime(const Moment& moment, std::string_view pattern);
 
 // Quake 3's record command keeps no more of a name than this.
 inline constexpr size_t kMaxDemoNameBytes = 63;
+// No client's limit shortens a name below this: room for a whole time part and a number.
+inline constexpr size_t kMinDemoNameBytes = 24;
 
-// Prefix + formatted moment, and "-2", "-3"... for a number above 1, within kMaxDemoNameBytes:
-// the prefix is shortened first; a time part and number too long on their own keep their end.
-// Every character Windows forbids in a file name becomes '_': the game uses the name as a file
+// What the clients that will record a name ask of it, beyond a name Windows keeps as a file.
+struct NameRules {
+    // At least kMinDemoNameBytes.
+    size_t maxBytes = kMaxDemoNameBytes;
+    // Characters a client reads as something else at the start of record's argument: a name
+    // starting with one starts with '_' instead.
+    std::string badFirstChars;
+};
+
+// "" for the first name of a moment, then "-2", "-3"...
+std::string NumberSuffix(int number);
+
+// The name up to its number: prefix + formatted moment, within rules.maxBytes less `numberBytes`.
+// The prefix is shortened first; a time part too long on its own keeps its end. Prefix and time
+// part are each taken as whole text, by character: every character Windows forbids in a file
+// name, and a lead byte without its trail byte, becomes '_'. The game uses the name as a file
 // name and the scripts put it between double quotes, so a quote, a control character or a path
-// separator must never reach them. Double-byte characters are never split.
+// separator must never reach them. Double-byte characters are never split. A name that Windows
+// would take for a device (NUL, COM1...; NUL.txt too) gets a '_' after the device's name.
+std::string DemoStem(std::string_view prefix, std::string_view pattern, const Moment& moment,
+                     size_t numberBytes, const NameRules& rules);
+
+// DemoStem + NumberSuffix.
 std::string MakeDemoName(std::string_view prefix, std::string_view pattern, const Moment& moment,
-                         int number = 1);
+                         int number = 1, const NameRules& rules = {});
 
 }  // namespace wrax

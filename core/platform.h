@@ -44,15 +44,19 @@ bool ReadWholeFile(const std::string& path, std::string& bytes);
 
 Moment LocalNow();
 
-// True for a lead byte of the ANSI code page: the byte after it belongs to the same character.
+// True for a lead byte of the ANSI code page: with a trail byte after it, one character.
 bool IsLeadByte(char c);
+
+// True when the two bytes are one character of the ANSI code page: a lead byte and a byte that
+// may follow it.
+bool IsDoubleByteChar(char lead, char trail);
 
 // Names of a folder's subfolders, "." and ".." left out; empty when the folder cannot be read.
 std::vector<std::string> Subfolders(const std::string& folder);
 
-// Names of the files in a folder whose name is `stem`, a dot and anything after it, the stem
-// compared without regard to case as Windows compares file names.
-std::vector<std::string> FilesNamed(const std::string& folder, const std::string& stem);
+// From one listing of a folder: what follows `stem` in the name of every file whose name starts
+// with it, the stem compared without regard to case as the system compares file names.
+std::vector<std::string> FileNameEndings(const std::string& folder, const std::string& stem);
 
 enum class KnownFolder { RoamingAppData, Documents };
 

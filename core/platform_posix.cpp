@@ -25,6 +25,24 @@ std::string Native(std::string path) {
 unsigned ansiCodePage = 1252;
 std::string knownFolders[2];
 
+enum class EntryKind { File, Folder, Gone };
+
+// By the listing's own type where it has one, so a folder of thousands costs no stat each.
+EntryKind KindOf(const std::string& folder, const dirent& entry) {
+    if (entry.d_type == DT_REG) {
+        return EntryKind::File;
+    }
+    if (entry.d_type == DT_DIR) {
+        return EntryKind::Folder;
+    }
+    struct stat info;
+    if (stat((folder + "/" + entry.d_name).c_str(), &info) != 0) {
+        return EntryKind::Gone;
+    }
+    return S_ISDIR(info.st_mode) ? EntryKind::Folder : EntryKind::File;
+}
+
+// Calls visit(name, kind) for every entry, "." and ".." left out; kind() tells what it is.
 template <typename Visit>
 void ForEachEntry(const std::string& folder, Visit visit) {
     std::string native = Native(folder);
@@ -33,10 +51,9 @@ void ForEachEntry(const std::string& folder, Visit visit) {
         return;
     }
     while (const dirent* entry = readdir(dir)) {
-        std::string name = entry->d_name;
-        struct stat info;
-        if (name != "." && name != ".." && stat((native + "/" + name).c_str(), &info) == 0) {
-            visit(name, S_ISDIR(info.st_mode));
+        std::string_view name = entry->d_name;
+        if (name != "." && name != "..") {
+            visit(name, [&] { return KindOf(native.empty() ? "." : native, *entry); });
         }
     }
     closedir(dir);
@@ -146,25 +163,45 @@ bool IsLeadByte(char c) {
     }
 }
 
+bool IsDoubleByteChar(char lead, char trail) {
+    if (!IsLeadByte(lead)) {
+        return false;
+    }
+    auto byte = static_cast<unsigned char>(trail);
+    switch (ansiCodePage) {
+        case 932:
+            return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+        case 936:
+            return byte >= 0x40 && byte <= 0xFE && byte != 0x7F;
+        case 949:
+            return (byte >= 0x41 && byte <= 0x5A) || (byte >= 0x61 && byte <= 0x7A) ||
+                   (byte >= 0x81 && byte <= 0xFE);
+        case 950:
+            return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xFE);
+        default:
+            return false;
+    }
+}
+
 std::vector<std::string> Subfolders(const std::string& folder) {
     std::vector<std::string> names;
-    ForEachEntry(folder, [&](const std::string& name, bool isFolder) {
-        if (isFolder) {
-            names.push_back(name);
+    ForEachEntry(folder, [&](std::string_view name, auto kind) {
+        if (kind() == EntryKind::Folder) {
+            names.emplace_back(name);
         }
     });
     return names;
 }
 
-std::vector<std::string> FilesNamed(const std::string& folder, const std::string& stem) {
-    std::vector<std::string> names;
-    ForEachEntry(folder, [&](const std::string& name, bool isFolder) {
-        if (!isFolder && name.size() > stem.size() && name[stem.size()] == '.' &&
-            strncasecmp(name.c_str(), stem.c_str(), stem.size()) == 0) {
-            names.push_back(name);
+std::vector<std::string> FileNameEndings(const std::string& folder, const std::string& stem) {
+    std::vector<std::string> endings;
+    ForEachEntry(folder, [&](std::string_view name, auto kind) {
+        if (name.size() >= stem.size() &&
+            strncasecmp(name.data(), stem.c_str(), stem.size()) == 0 && kind() == EntryKind::File) {
+            endings.emplace_back(name.substr(stem.size()));
         }
     });
-    return names;
+    return endings;
 }
 
 std::string KnownFolderPath(KnownFolder folder) {

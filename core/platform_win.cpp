@@ -83,6 +83,28 @@ void ForEachMatch(const std::string& pattern, Visit visit) {
     FindClose(search);
 }
 
+std::wstring Wide(std::string_view text) {
+    int size =
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(size > 0 ? size : 0), L'\0');
+    if (size > 0) {
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                            size);
+    }
+    return wide;
+}
+
+// As the file system compares names: by character, without regard to case.
+bool StartsWithName(const std::string& name, const std::string& stem) {
+    if (name.size() < stem.size()) {
+        return false;
+    }
+    std::wstring head = Wide(std::string_view(name).substr(0, stem.size()));
+    std::wstring wideStem = Wide(stem);
+    return CompareStringOrdinal(head.data(), static_cast<int>(head.size()), wideStem.data(),
+                                static_cast<int>(wideStem.size()), TRUE) == CSTR_EQUAL;
+}
+
 }  // namespace
 
 bool IsPlainFile(const std::string& path) {
@@ -168,6 +190,13 @@ bool IsLeadByte(char c) {
     return IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(c)) != FALSE;
 }
 
+bool IsDoubleByteChar(char lead, char trail) {
+    const char bytes[2] = {lead, trail};
+    wchar_t wide;
+    return IsLeadByte(lead) &&
+           MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes, 2, &wide, 1) == 1;
+}
+
 std::vector<std::string> Subfolders(const std::string& folder) {
     std::vector<std::string> names;
     ForEachMatch(folder + "*", [&](const std::string& name, bool isFolder) {
@@ -178,14 +207,16 @@ std::vector<std::string> Subfolders(const std::string& folder) {
     return names;
 }
 
-std::vector<std::string> FilesNamed(const std::string& folder, const std::string& stem) {
-    std::vector<std::string> names;
-    ForEachMatch(folder + stem + ".*", [&](const std::string& name, bool isFolder) {
-        if (!isFolder) {
-            names.push_back(name);
+std::vector<std::string> FileNameEndings(const std::string& folder, const std::string& stem) {
+    std::vector<std::string> endings;
+    // The pattern also matches short names, and a device name answers with the device: only a
+    // name that does start with the stem counts.
+    ForEachMatch(folder + stem + "*", [&](const std::string& name, bool isFolder) {
+        if (!isFolder && StartsWithName(name, stem)) {
+            endings.push_back(name.substr(stem.size()));
         }
     });
-    return names;
+    return endings;
 }
 
 std::string KnownFolderPath(KnownFolder folder) {

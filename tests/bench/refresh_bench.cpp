@@ -1,12 +1,16 @@
 // What a refresh pass (whole-file replacement through a temporary file and a rename, unflushed;
-// an unchanged stop script kept) costs against writing the same bytes in place.
+// an unchanged stop script kept) costs against writing the same bytes in place, without demos
+// and among many; and what the search for a free name costs against the demos of its stem.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 
+#include "demo_files.h"
 #include "demo_name.h"
+#include "platform.h"
 #include "scripts.h"
 #include "temp_folder.h"
 
@@ -27,21 +31,96 @@ struct Install {
         wrax::SetGameFolder(state, wrax::Quake3(), temp.Win("Quake3\\"));
     }
 
+    // Demos under the moment's name, numbered 1 to `count`, and `others` of another moment, in
+    // the game's base demos folder.
+    void AddDemos(const wrax::GameInfo& game, int count, int others) {
+        std::string folder =
+            std::string(game.id) + "/" + game.baseSubfolder + wrax::kDemoFolderName;
+        std::replace(folder.begin(), folder.end(), '\\', '/');
+        folder += '/';
+        // Quake 3's protocol 68 in place of the '#'.
+        std::string extension = game.demoExtensions.front();
+        if (size_t hash = extension.find('#'); hash != std::string::npos) {
+            extension.replace(hash, 1, "68");
+        }
+        temp.MakeFolder(folder);
+        for (int number = 1; number <= count; ++number) {
+            temp.Write(folder + kName + wrax::NumberSuffix(number) + extension, "");
+        }
+        for (int number = 1; number <= others; ++number) {
+            temp.Write(folder + kOtherName + wrax::NumberSuffix(number) + extension, "");
+        }
+    }
+
+    static inline const std::string kName = "09Jan00-062529";
+    static inline const std::string kOtherName = "09Jan00-062530";
+
     wrax::testing::TempFolder temp;
     wrax::AppState state;
 };
 
-void RefreshPass(benchmark::State& bench) {
-    Install install;
+// Made once for all the runs of a benchmark: thousands of files take a while.
+Install& InstallWithDemos(int count, int others) {
+    static std::map<std::pair<int, int>, Install> installs;
+    auto [place, made] = installs.try_emplace({count, others});
+    if (made) {
+        for (const wrax::GameInfo& game : wrax::kGames) {
+            place->second.AddDemos(game, count, others);
+        }
+    }
+    return place->second;
+}
+
+void Passes(benchmark::State& bench, wrax::AppState& state, const std::string& name) {
     for (auto _ : bench) {
-        wrax::PassResult result = wrax::WriteScripts(install.state, kMoment);
-        if (result.written.size() != 4) {
-            bench.SkipWithError("the pass did not write all four scripts");
+        wrax::PassResult result = wrax::WriteScripts(state, kMoment);
+        if (result.written.size() != 4 || state.DemoName != name) {
+            bench.SkipWithError("the pass did not write all four scripts under the free name");
             break;
         }
     }
 }
+
+void RefreshPass(benchmark::State& bench) {
+    Install install;
+    Passes(bench, install.state, Install::kName);
+}
 BENCHMARK(RefreshPass)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// 10,000 demos in each game's demos folder, 5,000 of them under the pass's name.
+void RefreshPassAmongDemos(benchmark::State& bench) {
+    Install& install = InstallWithDemos(5000, 5000);
+    Passes(bench, install.state, Install::kName + "-5001");
+}
+BENCHMARK(RefreshPassAmongDemos)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The search for a free name alone, against the number of demos under its stem in each game's
+// demos folder.
+void FreshName(benchmark::State& bench) {
+    int count = static_cast<int>(bench.range(0));
+    Install& install = InstallWithDemos(count, 0);
+    const std::string expected = Install::kName + wrax::NumberSuffix(count + 1);
+    for (auto _ : bench) {
+        if (wrax::FreshDemoName(install.state, kMoment) != expected) {
+            bench.SkipWithError("the name found is not the first free one");
+            break;
+        }
+    }
+}
+BENCHMARK(FreshName)->Arg(1)->Arg(100)->Arg(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The floor under the two above: one listing of a demos folder of 10,000, 5,000 under the stem.
+void StemListing(benchmark::State& bench) {
+    Install& install = InstallWithDemos(5000, 5000);
+    const std::string folder = install.state.Q3Base + wrax::kDemoFolderName + '\\';
+    for (auto _ : bench) {
+        if (wrax::platform::FileNameEndings(folder, Install::kName).size() != 5000) {
+            bench.SkipWithError("the listing did not find the stem's 5,000 demos");
+            break;
+        }
+    }
+}
+BENCHMARK(StemListing)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 bool WriteInPlace(const std::string& path, const std::string& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");

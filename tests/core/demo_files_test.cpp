@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "demo_name.h"
 #include "temp_folder.h"
 
 #ifndef _WIN32
@@ -71,6 +72,110 @@ TEST_F(DemoFiles, AFreshNameIsNumberedPastEveryDemoOnDisk) {
     EXPECT_EQ(FreshDemoName(state, kJan9), kName);
 }
 
+TEST_F(DemoFiles, OnlyADemoNamedAsThisProgramNumbersTakesANumber) {
+    struct Case {
+        const char* ending;  // after the name, in Quake 3's base demos folder
+        const char* fresh;   // the next name's ending
+    };
+    const Case cases[] = {
+        {"-2.dm_68", "-3"},
+        {"-2.TMP", "-3"},
+        {"-2.dm_", "-2"},
+        {"-2.dm2", "-2"},
+        {"-02.dm_68", "-2"},
+        {"-1.dm_68", "-2"},
+        {"-.dm_68", "-2"},
+        {"-2x.dm_68", "-2"},
+        {"--2.dm_68", "-2"},
+        {"-2-2.dm_68", "-2"},
+        {"-99999999999999999999.dm_68", "-2"},
+        {"-2", "-2"},
+    };
+    temp.Write("Quake3/baseq3/demos/ctf_09Jan00-062529.dm_68", "");
+    for (const Case& c : cases) {
+        const std::string file = std::string("Quake3/baseq3/demos/ctf_09Jan00-062529") + c.ending;
+        temp.Write(file, "");
+        EXPECT_EQ(FreshDemoName(state, kJan9), kName + c.fresh) << c.ending;
+        std::filesystem::remove(temp.Native(file));
+    }
+    // A folder is no demo.
+    temp.MakeFolder("Quake3/baseq3/demos/ctf_09Jan00-062529-2.dm_68");
+    EXPECT_EQ(FreshDemoName(state, kJan9), kName + "-2");
+}
+
+TEST_F(DemoFiles, TheFirstFreeNumberIsFoundAmongThousands) {
+    // Numbers 1 to 3000 in the base, 1234 missing; as many of another moment in the mod.
+    temp.Write("Quake3/baseq3/demos/ctf_09Jan00-062529.dm_68", "");
+    for (int number = 2; number <= 3000; ++number) {
+        if (number != 1234) {
+            temp.Write("Quake3/baseq3/demos/" + kName + "-" + std::to_string(number) + ".dm_68",
+                       "");
+        }
+        temp.Write("Quake3/cpma/demos/ctf_09Jan00-062530-" + std::to_string(number) + ".dm_68", "");
+    }
+    EXPECT_EQ(FreshDemoName(state, kJan9), kName + "-1234");
+    temp.Write("Quake2/baseq2/demos/" + kName + "-1234.dm2", "");
+    EXPECT_EQ(FreshDemoName(state, kJan9), kName + "-3001");
+}
+
+TEST_F(DemoFiles, ANumberThatShortensThePrefixIsLookedUpUnderItsOwnStem) {
+    // A name of 63 bytes: each longer number takes another byte of the prefix.
+    state.NamePrefix = std::string(60, 'p');
+    auto name = [&](int number) {
+        return MakeDemoName(state.NamePrefix, state.NameFormat, kJan9, number);
+    };
+    ASSERT_EQ(name(1).size(), kMaxDemoNameBytes);
+    ASSERT_NE(name(2).substr(0, 61), name(1).substr(0, 61));
+    for (int number = 1; number <= 9; ++number) {
+        temp.Write("Quake3/baseq3/demos/" + name(number) + ".dm_68", "");
+    }
+    // Numbered past the full name: not a name of this program.
+    temp.Write("Quake3/baseq3/demos/" + name(1) + "-10.dm_68", "");
+    EXPECT_EQ(FreshDemoName(state, kJan9), name(10));
+    for (int number = 10; number <= 99; ++number) {
+        temp.Write("Quake3/baseq3/demos/" + name(number) + ".dm_68", "");
+    }
+    EXPECT_EQ(FreshDemoName(state, kJan9), name(100));
+}
+
+TEST_F(DemoFiles, QuakeTwosRulesHoldWhileItIsInstalled) {
+    state.NamePrefix = "";
+    state.NameFormat = "-_-";
+    EXPECT_EQ(FreshDemoName(state, kJan9), "__-");
+    temp.Write("Quake3/baseq3/demos/__-.dm_68", "");
+    EXPECT_EQ(FreshDemoName(state, kJan9), "__--2");
+
+    // The original's demo path, "<game dir>/demos/<name>.dm2", fits its 128 bytes with the
+    // longest subfolder as the game dir.
+    state.NamePrefix = std::string(70, 'p');
+    state.NameFormat = "ddmmmyy-hhnnss";
+    // A game dir that leaves a name 40 bytes.
+    const std::string mod(127 - state.Q2Folder.size() - std::string("/demos/.dm2").size() - 40,
+                          'm');
+    temp.MakeFolder("Quake2/" + mod);
+    std::string name = FreshDemoName(state, kJan9);
+    EXPECT_EQ(name.size(), 40u) << name;
+    EXPECT_EQ((state.Q2Folder + mod + "/demos/" + name + ".dm2").size(), 127u) << name;
+    EXPECT_EQ(name.substr(name.size() - 14), "09Jan00-062529");
+    // However deep, a name keeps room for its time and number.
+    temp.MakeFolder("Quake2/" + std::string(150, 'm'));
+    EXPECT_EQ(FreshDemoName(state, kJan9).size(), kMinDemoNameBytes);
+
+    std::filesystem::remove(temp.Native("Quake2/quake2.exe"));
+    EXPECT_EQ(FreshDemoName(state, kJan9).size(), kMaxDemoNameBytes);
+    state.NamePrefix = "";
+    state.NameFormat = "-_-";
+    EXPECT_EQ(FreshDemoName(state, kJan9), "-_-");
+}
+
+TEST_F(DemoFiles, ADeviceNameIsNeverLookedUp) {
+    state.NamePrefix = "nul.";
+    temp.Write("Quake3/baseq3/demos/nul_09Jan00-062529.dm_68", "");
+    temp.Write("Quake3/baseq3/demos/nul_09Jan00-062529-2.dm_68", "");
+    EXPECT_EQ(FreshDemoName(state, kJan9), "nul_09Jan00-062529-3");
+    EXPECT_TRUE(NamesDemoOnDisk(state, "nul_09Jan00-062529"));
+}
+
 #ifndef _WIN32
 TEST_F(DemoFiles, APortsFolderForTheUserIsWatchedToo) {
     temp.MakeFolder("AppData/Quake3/baseq3/demos");
@@ -81,6 +186,16 @@ TEST_F(DemoFiles, APortsFolderForTheUserIsWatchedToo) {
     temp.Write("AppData/Quake3/baseq3/demos/ctf_09Jan00-062529.dm_68", "");
     EXPECT_EQ(FreshDemoName(state, kJan9), kName + "-2");
     platform::testing::SetKnownFolder(platform::KnownFolder::RoamingAppData, "");
+}
+
+// Natively only: a hundred thousand files are quick to make there.
+TEST_F(DemoFiles, WithEveryNumberTakenTheMomentsOwnNameIsTheAnswer) {
+    state.NameFormat = "-_-";
+    temp.Write("Quake3/baseq3/demos/ctf_-_-.dm_68", "");
+    for (int number = 2; number <= kMaxDemoNumber; ++number) {
+        temp.Write("Quake3/baseq3/demos/ctf_-_--" + std::to_string(number) + ".dm_68", "");
+    }
+    EXPECT_EQ(FreshDemoName(state, kJan9), "ctf_-_-");
 }
 #endif
 

@@ -100,6 +100,71 @@ TEST(MakeDemoName, FitsQuakeThreesLimitKeepingTheTimeWhole) {
     }
 }
 
+TEST(MakeDemoName, NeverNamesADevice) {
+    struct DeviceCase {
+        const char* prefix;
+        const char* pattern;
+        int number;
+        const char* expected;
+    };
+    const DeviceCase cases[] = {
+        // The game adds its extension, and NUL.dm_68 is still the device.
+        {"nul.", "", 1, "nul_09Jan00-062529"},
+        {"nul.", "", 2, "nul_09Jan00-062529-2"},
+        {"CON.", "hh", 1, "CON_06"},
+        {"aux ", ".hh", 1, "aux_.06"},
+        {"Com1.", "hh", 1, "Com1_06"},
+        {"lpt0.", "hh", 1, "lpt0_06"},
+        {"COM\xb9.", "hh", 1, "COM\xb9_06"},
+        {"conout$.", "hh", 1, "conout$_06"},
+        // A name that is the device's name alone gets its '_' at the end, numbered or not.
+        {"CO", "M1", 1, "COM1_"},
+        {"CO", "M1", 3, "COM1_-3"},
+        {"PR", "N ", 1, "PRN_"},
+        // Names that only look like one.
+        {"nul", "", 1, "nul09Jan00-062529"},
+        {"con1.", "hh", 1, "con1.06"},
+        {"com10.", "hh", 1, "com10.06"},
+        {"a.nul.", "hh", 1, "a.nul.06"},
+    };
+    for (const DeviceCase& c : cases) {
+        EXPECT_EQ(MakeDemoName(c.prefix, c.pattern, kJan9, c.number), c.expected)
+            << c.prefix << c.pattern << " " << c.number;
+    }
+}
+
+TEST(MakeDemoName, FollowsTheRulesOfTheGamesThatRecordIt) {
+    NameRules noDash;
+    noDash.badFirstChars = "-";
+    NameRules short30;
+    short30.maxBytes = 30;
+    NameRules tiny;
+    tiny.maxBytes = 5;
+    struct RuleCase {
+        const NameRules& rules;
+        std::string prefix, pattern;
+        int number;
+        std::string expected;
+    };
+    const RuleCase cases[] = {
+        // Q2PRO reads an argument starting with '-' as an option.
+        {noDash, "", "-_-", 1, "__-"},
+        {noDash, "", "-_-", 2, "__--2"},
+        {noDash, "-x", "hh", 1, "_x06"},
+        {noDash, "x", "-_-", 1, "x-_-"},
+        {noDash, "p", std::string(70, '-'), 1, "_" + std::string(62, '-')},
+        {short30, std::string(70, 'p'), "", 1, std::string(16, 'p') + "09Jan00-062529"},
+        {short30, std::string(70, 'p'), "", 12, std::string(13, 'p') + "09Jan00-062529-12"},
+        // However tight a client's path, a name keeps room for its time and number.
+        {tiny, std::string(70, 'p'), "", 1,
+         std::string(kMinDemoNameBytes - 14, 'p') + "09Jan00-062529"},
+    };
+    for (const RuleCase& c : cases) {
+        EXPECT_EQ(MakeDemoName(c.prefix, c.pattern, kJan9, c.number, c.rules), c.expected)
+            << c.prefix.size() << " " << c.pattern << " " << c.number;
+    }
+}
+
 TEST(DayOfWeek, FollowsTheGregorianCalendar) {
     EXPECT_EQ(DayOfWeek({2000, 1, 9}), 0);    // Sunday
     EXPECT_EQ(DayOfWeek({2000, 2, 29}), 2);   // Tuesday, leap day

@@ -43,6 +43,27 @@ TEST_F(DoubleByte, NamesKeepEveryCharacterWhole) {
     EXPECT_EQ(MakeDemoName("", kDo + std::string(62, '-'), kJan9), std::string(62, '-'));
 }
 
+TEST_F(DoubleByte, ALeadByteTakesOnlyATrailByteIntoItsCharacter) {
+    struct PairCase {
+        const char* what;
+        std::string prefix, pattern, expected;
+    };
+    const PairCase cases[] = {
+        // A quote after a lead byte is still a quote: it must not end the record argument.
+        {"quote", "\x83\"; quit; echo \"", "hh", "__; quit; echo _06"},
+        {"quote in the pattern", "", "hh\x83\"", "06__"},
+        {"line end", "\x83\n", "hh", "__06"},
+        // Prefix and time part are whole texts: a lead byte ending the prefix does not take the
+        // first letter of the month.
+        {"lead byte ending the prefix", "x\x83", "mmm", "x_Jan"},
+        {"lead byte ending the pattern", "", "hh\x83", "06_"},
+        {"valid pairs", kSo + kDo, "hh" + kSo, kSo + kDo + "06" + kSo},
+    };
+    for (const PairCase& c : cases) {
+        EXPECT_EQ(MakeDemoName(c.prefix, c.pattern, kJan9), c.expected) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace wrax
 

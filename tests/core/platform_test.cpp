@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "temp_folder.h"
 
 #ifdef _WIN32
@@ -45,6 +47,22 @@ TEST(ReadWholeFile, ReadsEveryByteAndReportsAMissingFile) {
     ASSERT_TRUE(platform::ReadWholeFile(temp.Win("big"), read));
     EXPECT_EQ(read, big);
     EXPECT_FALSE(platform::ReadWholeFile(temp.Win("none"), read));
+}
+
+TEST(FileNameEndings, TellWhatFollowsTheStemInEachFileName) {
+    TempFolder temp;
+    temp.MakeFolder("d");
+    for (const char* file : {"d/Demo.dm_68", "d/demo-2.DM_68", "d/demox", "d/dem", "d/xdemo"}) {
+        temp.Write(file, "");
+    }
+    temp.MakeFolder("d/demo.dm_68x");
+    std::vector<std::string> endings = platform::FileNameEndings(temp.Win("d\\"), "DEMO");
+    std::sort(endings.begin(), endings.end());
+    EXPECT_EQ(endings, (std::vector<std::string>{"-2.DM_68", ".dm_68", "x"}));
+    EXPECT_EQ(platform::FileNameEndings(temp.Win("none\\"), "demo"), std::vector<std::string>{});
+    // The system answers a device's name with the device, whose name is shorter than the stem.
+    EXPECT_EQ(platform::FileNameEndings(temp.Win("d\\"), "nul.09Jan00-062529"),
+              std::vector<std::string>{});
 }
 
 #ifdef _WIN32

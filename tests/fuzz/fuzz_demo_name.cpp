@@ -1,4 +1,7 @@
-// Input: seven bytes for the moment, one for the prefix length, then prefix and pattern.
+// Input: seven bytes for the moment, one for the prefix length, then prefix and pattern. Built
+// with WRAX_FUZZ_CODE_PAGE, the name maker works in that ANSI code page, and the name is read by
+// character.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -6,6 +9,8 @@
 #include <string_view>
 
 #include "demo_name.h"
+#include "platform.h"
+#include "platform_testing.h"
 
 namespace {
 
@@ -35,7 +40,49 @@ bool IsForbidden(unsigned char c) {
     return c < 32 || c == 127 || std::strchr("\\/:*?\"<>|", c) != nullptr;
 }
 
+size_t CharBytes(std::string_view text, size_t pos) {
+    return pos + 1 < text.size() && wrax::platform::IsDoubleByteChar(text[pos], text[pos + 1]) ? 2
+                                                                                               : 1;
+}
+
+// The text as a name holds it: every character that is a forbidden byte or a lead byte on its
+// own becomes '_'.
+std::string Cleaned(std::string_view text) {
+    std::string out;
+    for (size_t pos = 0; pos < text.size(); pos += CharBytes(text, pos)) {
+        size_t bytes = CharBytes(text, pos);
+        unsigned char c = static_cast<unsigned char>(text[pos]);
+        bool bad = bytes == 1 && (IsForbidden(c) || wrax::platform::IsLeadByte(text[pos]));
+        out += bad ? std::string("_") : std::string(text.substr(pos, bytes));
+    }
+    return out;
+}
+
+bool IsDevice(std::string_view name) {
+    std::string word(name.substr(0, name.find('.')));
+    while (!word.empty() && word.back() == ' ') {
+        word.pop_back();
+    }
+    for (char& c : word) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"}) {
+        if (word == device) {
+            return true;
+        }
+    }
+    return word.size() == 4 && (word.compare(0, 3, "COM") == 0 || word.compare(0, 3, "LPT") == 0) &&
+           word[3] != '\0' && std::strchr("0123456789\xB9\xB2\xB3", word[3]) != nullptr;
+}
+
 }  // namespace
+
+#ifdef WRAX_FUZZ_CODE_PAGE
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    wrax::platform::testing::SetAnsiCodePage(WRAX_FUZZ_CODE_PAGE);
+    return 0;
+}
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Bytes bytes(data, size);
@@ -54,19 +101,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     wrax::FormatDemoTime(moment, pattern);
     std::string name = wrax::MakeDemoName(prefix, pattern, moment);
 
-    if (name.empty() || name.size() > wrax::kMaxDemoNameBytes) {
+    if (name.empty() || name.size() > wrax::kMaxDemoNameBytes || IsDevice(name)) {
         __builtin_trap();
     }
-    // Below the limit nothing was cut, so the name starts with the whole prefix.
-    bool whole = name.size() < wrax::kMaxDemoNameBytes;
-    for (size_t i = 0; i < name.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(name[i]);
-        if (IsForbidden(c)) {
+    // No byte may end the quoted argument or the line: no code page has such a trail byte.
+    for (char c : name) {
+        if (c == '"' || static_cast<unsigned char>(c) < 32) {
             __builtin_trap();
         }
-        if (whole && i < prefix.size()) {
-            unsigned char original = static_cast<unsigned char>(prefix[i]);
-            if (c != (IsForbidden(original) ? '_' : original)) {
+    }
+    // Read by character, every one is a whole double-byte character or a byte allowed on its own.
+    for (size_t pos = 0; pos < name.size(); pos += CharBytes(name, pos)) {
+        unsigned char c = static_cast<unsigned char>(name[pos]);
+        if (CharBytes(name, pos) == 1 &&
+            (IsForbidden(c) || wrax::platform::IsLeadByte(name[pos]))) {
+            __builtin_trap();
+        }
+    }
+    // A cut leaves at least the limit less a double-byte character: below that nothing was cut,
+    // so the name starts with the whole prefix, by character; only a device's name gets a '_'
+    // after it, in place of a dot or space.
+    if (name.size() + 1 < wrax::kMaxDemoNameBytes) {
+        std::string expected = Cleaned(prefix);
+        if (name.size() < expected.size()) {
+            __builtin_trap();
+        }
+        for (size_t i = 0; i < expected.size(); ++i) {
+            bool deviceMark =
+                i <= 7 && name[i] == '_' && (expected[i] == '.' || expected[i] == ' ');
+            if (name[i] != expected[i] && !deviceMark) {
                 __builtin_trap();
             }
         }

@@ -61,6 +61,11 @@ struct GameInfo {
     // What a demo's name ends in; '#' stands for the network protocol's number.
     std::vector<const char*> demoExtensions;
     std::vector<UserGameFolder> userFolders;
+    // Where the stores put the game, looked up at the first start. The Steam app, found in
+    // every Steam library by its manifest; nullptr for none.
+    const char* steamAppId;
+    // Registry values that name the game's folder, tried in order after Steam.
+    std::vector<platform::RegistryValue> installKeys;
 };
 
 inline constexpr size_t kGameCount = 2;

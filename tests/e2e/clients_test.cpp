@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 
 #include "wrax_app.h"
@@ -26,6 +27,10 @@ const Client kClients[] = {
     {1, "quake3e-vulkan.exe"}, {1, "quake3e-vulkan.x64.exe"},
     {1, "cnq3-x86.exe"},       {1, "cnq3-x64.exe"},
 };
+
+void PrintTo(const Client& client, std::ostream* out) {
+    *out << client.executable;
+}
 
 class Clients : public WraxApp, public ::testing::WithParamInterface<Client> {};
 

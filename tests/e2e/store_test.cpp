@@ -45,25 +45,25 @@ std::string Escaped(const std::string& path) {
     return escaped;
 }
 
-// No settings file, no game in the default folders; Steam with Quake II (the classic game in
-// the root of its folder, the re-release below it) and a second, empty library; GOG's Quake III.
+// No settings file, no game in the default folders; Steam with Quake II in its second library
+// (the classic game in the root of its folder, the re-release below it); GOG's Quake III.
 class StoreInstalls : public WraxApp {
   protected:
     void SetUp() override {
         WraxApp::SetUp();
         ASSERT_TRUE(DeleteFileA(Path("wrax.ini").c_str()));
-        temp_.MakeFolder("Steam\\steamapps\\common\\Quake 2\\baseq2");
-        temp_.MakeFolder("Steam\\steamapps\\common\\Quake 2\\rerelease");
-        temp_.MakeFolder("Library\\steamapps");
+        temp_.MakeFolder("Steam\\steamapps\\common");
+        temp_.MakeFolder("Library\\steamapps\\common\\Quake 2\\baseq2");
+        temp_.MakeFolder("Library\\steamapps\\common\\Quake 2\\rerelease");
         temp_.MakeFolder("GOG Games\\Quake III\\baseq3");
         Write("Steam\\steamapps\\libraryfolders.vdf",
               "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + Escaped(Path("Steam")) +
                   "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + Escaped(Path("Library")) +
                   "\"\n\t}\n}\n");
-        Write("Steam\\steamapps\\appmanifest_2320.acf",
+        Write("Library\\steamapps\\appmanifest_2320.acf",
               "\"AppState\"\n{\n\t\"appid\"\t\t\"2320\"\n\t\"installdir\"\t\t\"Quake 2\"\n}\n");
-        Write("Steam\\steamapps\\common\\Quake 2\\quake2.exe", "");
-        Write("Steam\\steamapps\\common\\Quake 2\\rerelease\\quake2ex_steam.exe", "");
+        Write("Library\\steamapps\\common\\Quake 2\\quake2.exe", "");
+        Write("Library\\steamapps\\common\\Quake 2\\rerelease\\quake2ex_steam.exe", "");
         Write("GOG Games\\Quake III\\quake3.exe", "");
         // Steam writes its own path with forward slashes.
         std::string steam = Path("Steam");
@@ -78,13 +78,13 @@ class StoreInstalls : public WraxApp {
         Reg(std::string("delete \"") + kGogQuake3Key + "\" /f");
     }
 
-    std::string steamQuake2 = "Steam\\steamapps\\common\\Quake 2\\";
+    std::string steamQuake2 = "Library\\steamapps\\common\\Quake 2\\";
     std::string gogQuake3 = "GOG Games\\Quake III\\";
 };
 
 TEST_F(StoreInstalls, FoundAtTheFirstStartAndNotAtTheSecond) {
     ASSERT_TRUE(Start());
-    EXPECT_EQ(Text(txtQuake2), Path("Steam\\steamapps\\common\\Quake 2"));
+    EXPECT_EQ(Text(txtQuake2), Path("Library\\steamapps\\common\\Quake 2"));
     EXPECT_EQ(Text(txtQuake3), Path("GOG Games\\Quake III"));
     EXPECT_TRUE(Exists(steamQuake2 + "baseq2\\wrax1.cfg"));
     EXPECT_FALSE(Exists(steamQuake2 + "rerelease\\baseq2"));

@@ -32,8 +32,8 @@ const std::array<GameInfo, kGameCount> kGames = {{
       {platform::KnownFolder::SavedGames, "KMQuake2\\"}},
      // Steam's Quake II: the classic game in the root of its folder.
      "2320",
-     // GOG's Quake II (the key Paril/q2repro's game path detection reads), then the retail CD
-     // installer's App Paths entry.
+     // GOG's classic Quake II (the key Paril/q2pro's src/windows/system.c reads), then the App
+     // Paths entry of the retail CD installer (read by some Quake 3 engines' Sys_Q2_Path).
      {{platform::RegistryRoot::LocalMachine, "SOFTWARE\\GOG.com\\Games\\1441704824", "path"},
       {platform::RegistryRoot::LocalMachine,
        "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Quake2_exe", "Path"}}},
@@ -73,7 +73,8 @@ const std::array<GameInfo, kGameCount> kGames = {{
      // without USE_PROFILES) and CNQ3 keep everything in the game folder.
      {{platform::KnownFolder::RoamingAppData, "Quake3\\"}},
      // The app and GOG game that ioquake3's Sys_SteamPath and Sys_GogPath look for
-     // (code/sys/sys_win32.c), then the retail CD installer's key.
+     // (code/sys/sys_win32.c), then the retail CD installer's key (read by Quake 3 tools and
+     // engines alike, INSTALLPATH).
      "2200",
      {{platform::RegistryRoot::LocalMachine, "SOFTWARE\\GOG.com\\Games\\1441704920", "path"},
       {platform::RegistryRoot::LocalMachine, "SOFTWARE\\Id\\Quake III Arena", "INSTALLPATH"}}},

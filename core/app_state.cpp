@@ -9,7 +9,11 @@ const std::array<GameInfo, kGameCount> kGames = {{
     {"Quake2",
      &AppState::Q2Folder,
      &AppState::Q2Base,
-     {"quake2.exe", "yquake2.exe", "q2pro.exe"},
+     // yquake2/yquake2 Makefile and CMakeLists.txt: yquake2.exe, and quake2.exe as its wrapper;
+     // skullernet/q2pro .ci/nightly.sh: q2pro.exe, q2pro64.exe; Knightmare's KMQuake2 project
+     // files (m-x-d/KMQuake2 projects/VS2017/kmquake2/kmquake2.vcxproj): kmquake2.exe, 32-bit
+     // only; tastyspleen/r1q2-archive quake2.dsp: r1q2.exe, 32-bit only.
+     {"quake2.exe", "yquake2.exe", "q2pro.exe", "q2pro64.exe", "kmquake2.exe", "r1q2.exe"},
      "baseq2\\",
      "C:\\Quake2\\",
      "Q2Folder",
@@ -19,17 +23,34 @@ const std::array<GameInfo, kGameCount> kGames = {{
          {{"stop"}, {"echo"}, {"echo"}, {"echo \"[NOT RECORDING]\""}, {"echo"}},
          {{"play world/klaxon2"}, {"echo"}, {"echo"}, {"echo \"[WRAX IS NOT RUNNING]\""}, {"echo"}},
      }},
-     // Q2PRO compresses with -z.
+     // Every client records with "record" into demos\ of its game folder (client/cl_main.c);
+     // Q2PRO compresses with -z (src/client/demo.c).
      {".dm2", ".dm2.gz"},
-     {{platform::KnownFolder::Documents, "YamagiQ2\\"}},
+     // Yamagi: Documents (src/backends/windows/system.c Sys_GetHomeDir); KMQuake2: Saved Games
+     // (NT6_SAVEDIR of its Windows system code). Q2PRO and r1q2 keep everything in the game folder.
+     {{platform::KnownFolder::Documents, "YamagiQ2\\"},
+      {platform::KnownFolder::SavedGames, "KMQuake2\\"}},
+     // Steam's Quake II: the classic game in the root of its folder.
+     "2320",
+     // GOG's classic Quake II (the key Paril/q2pro's src/windows/system.c reads), then the App
+     // Paths entry of the retail CD installer (read by some Quake 3 engines' Sys_Q2_Path).
+     {{platform::RegistryRoot::LocalMachine, "SOFTWARE\\GOG.com\\Games\\1441704824", "path"},
+      {platform::RegistryRoot::LocalMachine,
+       "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Quake2_exe", "Path"}},
      // quake2.exe's MAX_OSPATH; Q2PRO takes an argument starting with '-' for an option.
      128,
      "-"},
     {"Quake3",
      &AppState::Q3Folder,
      &AppState::Q3Base,
+     // ioquake/ioq3 cmake/identity.cmake: ioquake3.exe; its Makefile before CMake:
+     // ioquake3.x86.exe, ioquake3.x86_64.exe. ec-/Quake3e Makefile and
+     // .github/workflows/build.yml: quake3e.exe, quake3e.x64.exe and the Vulkan builds
+     // quake3e-vulkan.exe, quake3e-vulkan.x64.exe. myT/cnq3 makefiles/premake5.lua (read in its
+     // fork shubin/cnqc): cnq3-x86.exe, cnq3-x64.exe.
      {"quake3.exe", "ioquake3.exe", "ioquake3.x86.exe", "ioquake3.x86_64.exe", "quake3e.exe",
-      "quake3e.x64.exe"},
+      "quake3e.x64.exe", "quake3e-vulkan.exe", "quake3e-vulkan.x64.exe", "cnq3-x86.exe",
+      "cnq3-x64.exe"},
      "baseq3\\",
      "C:\\Quake3\\",
      "Q3Folder",
@@ -48,9 +69,18 @@ const std::array<GameInfo, kGameCount> kGames = {{
           {"echo"}},
          {{"play sound/world/klaxon2"}, {"echo"}, {"echo \"[WRAX IS NOT RUNNING]\""}, {"echo"}},
      }},
-     // Quake3e records to .tmp and renames it when the recording stops.
+     // Quake3e records to .tmp and renames it when the recording stops (code/client/cl_main.c);
+     // CNQ3 writes .dm_68 (code/client/cl_main.cpp).
      {".dm_#", ".tmp"},
+     // ioquake3: %APPDATA%\Quake3 (code/sys/sys_win32.c Sys_DefaultHomePath). Quake3e (built
+     // without USE_PROFILES) and CNQ3 keep everything in the game folder.
      {{platform::KnownFolder::RoamingAppData, "Quake3\\"}},
+     // The app and GOG game that ioquake3's Sys_SteamPath and Sys_GogPath look for
+     // (code/sys/sys_win32.c), then the retail CD installer's key (read by Quake 3 tools and
+     // engines alike, INSTALLPATH).
+     "2200",
+     {{platform::RegistryRoot::LocalMachine, "SOFTWARE\\GOG.com\\Games\\1441704920", "path"},
+      {platform::RegistryRoot::LocalMachine, "SOFTWARE\\Id\\Quake III Arena", "INSTALLPATH"}},
      // Its 256-byte path buffer: a name that fits in 63 bytes fits wherever Windows can record.
      0,
      ""},

@@ -67,6 +67,11 @@ struct GameInfo {
     size_t recordPathBytes;
     // Characters a client reads as something else at the start of record's argument.
     const char* nameMayNotStartWith;
+    // Where the stores put the game, looked up at the first start. The Steam app, found in
+    // every Steam library by its manifest; nullptr for none.
+    const char* steamAppId;
+    // Registry values that name the game's folder, tried in order after Steam.
+    std::vector<platform::RegistryValue> installKeys;
 };
 
 inline constexpr size_t kGameCount = 2;

@@ -58,9 +58,22 @@ std::vector<std::string> Subfolders(const std::string& folder);
 // with it, the stem compared without regard to case as the system compares file names.
 std::vector<std::string> FileNameEndings(const std::string& folder, const std::string& stem);
 
-enum class KnownFolder { RoamingAppData, Documents };
+enum class KnownFolder { RoamingAppData, Documents, SavedGames };
 
 // The user's folder of that kind, with its trailing backslash; empty when there is none.
 std::string KnownFolderPath(KnownFolder folder);
+
+enum class RegistryRoot { CurrentUser, LocalMachine };
+
+// A string value that another program keeps in the registry.
+struct RegistryValue {
+    RegistryRoot root;
+    const char* key;
+    const char* name;
+};
+
+// The value's text, read in the 32-bit view, where the stores and the games' installers write;
+// empty when the key or the value is missing, is not a string or does not fit a path.
+std::string RegistryText(const RegistryValue& value);
 
 }  // namespace wrax::platform

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <tuple>
 
 #include "platform.h"
 #include "platform_testing.h"
@@ -23,7 +25,8 @@ std::string Native(std::string path) {
 }
 
 unsigned ansiCodePage = 1252;
-std::string knownFolders[2];
+std::string knownFolders[3];
+std::map<std::tuple<RegistryRoot, std::string, std::string>, std::string> registry;
 
 enum class EntryKind { File, Folder, Gone };
 
@@ -208,12 +211,26 @@ std::string KnownFolderPath(KnownFolder folder) {
     return knownFolders[static_cast<int>(folder)];
 }
 
+std::string RegistryText(const RegistryValue& value) {
+    auto found = registry.find({value.root, value.key, value.name});
+    return found == registry.end() ? std::string() : found->second;
+}
+
 void testing::SetAnsiCodePage(unsigned codePage) {
     ansiCodePage = codePage;
 }
 
 void testing::SetKnownFolder(KnownFolder folder, std::string path) {
     knownFolders[static_cast<int>(folder)] = std::move(path);
+}
+
+void testing::SetRegistryText(RegistryRoot root, const std::string& key, const std::string& name,
+                              std::string text) {
+    if (text.empty()) {
+        registry.erase({root, key, name});
+    } else {
+        registry[{root, key, name}] = std::move(text);
+    }
 }
 
 }  // namespace wrax::platform

@@ -13,4 +13,8 @@ void SetAnsiCodePage(unsigned codePage);
 // Empty until set, as on a system without that folder.
 void SetKnownFolder(KnownFolder folder, std::string path);
 
+// Empty until set, as on a system without the value; an empty text removes it again.
+void SetRegistryText(RegistryRoot root, const std::string& key, const std::string& name,
+                     std::string text);
+
 }  // namespace wrax::platform::testing

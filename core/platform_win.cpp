@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <knownfolders.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -219,15 +220,64 @@ std::vector<std::string> FileNameEndings(const std::string& folder, const std::s
     return endings;
 }
 
-std::string KnownFolderPath(KnownFolder folder) {
-    int id = folder == KnownFolder::RoamingAppData ? CSIDL_APPDATA : CSIDL_PERSONAL;
+namespace {
+
+// The Saved Games folder, which SHGetFolderPath does not know.
+std::string SavedGamesPath() {
+    wchar_t* wide = nullptr;
+    std::string result;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_SavedGames, KF_FLAG_DONT_VERIFY, nullptr, &wide))) {
+        BOOL lossy = FALSE;
+        char path[MAX_PATH];
+        if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, path, sizeof path, nullptr,
+                                &lossy) > 0 &&
+            !lossy) {
+            result = path;
+        }
+    }
+    CoTaskMemFree(wide);
+    return result;
+}
+
+std::string ShellFolderPath(int id) {
     char path[MAX_PATH];
     if (FAILED(SHGetFolderPathA(nullptr, id | CSIDL_FLAG_DONT_VERIFY, nullptr, SHGFP_TYPE_CURRENT,
                                 path))) {
         return {};
     }
-    std::string result = path;
-    return EndsWithBackslash(result) ? result : result + '\\';
+    return path;
+}
+
+}  // namespace
+
+std::string KnownFolderPath(KnownFolder folder) {
+    std::string result;
+    switch (folder) {
+        case KnownFolder::RoamingAppData:
+            result = ShellFolderPath(CSIDL_APPDATA);
+            break;
+        case KnownFolder::Documents:
+            result = ShellFolderPath(CSIDL_PERSONAL);
+            break;
+        case KnownFolder::SavedGames:
+            result = SavedGamesPath();
+            break;
+    }
+    return result.empty() || EndsWithBackslash(result) ? result : result + '\\';
+}
+
+std::string RegistryText(const RegistryValue& value) {
+    HKEY root = value.root == RegistryRoot::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+    HKEY key;
+    if (RegOpenKeyExA(root, value.key, 0, KEY_QUERY_VALUE | KEY_WOW64_32KEY, &key) !=
+        ERROR_SUCCESS) {
+        return {};
+    }
+    char text[MAX_PATH];
+    DWORD size = sizeof text;
+    LSTATUS status = RegGetValueA(key, nullptr, value.name, RRF_RT_REG_SZ, nullptr, text, &size);
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS ? std::string(text) : std::string();
 }
 
 }  // namespace wrax::platform

@@ -84,13 +84,16 @@ void ApplySettingsText(AppState& state, std::string_view text) {
     }
 }
 
+bool SettingsFileExists(const AppState& state) {
+    return platform::IsPlainFile(SettingsPath(state));
+}
+
 bool LoadSettings(AppState& state) {
-    std::string path = SettingsPath(state);
-    if (!platform::IsPlainFile(path)) {
+    if (!SettingsFileExists(state)) {
         return true;
     }
     std::string text;
-    if (!platform::ReadWholeFile(path, text)) {
+    if (!platform::ReadWholeFile(SettingsPath(state), text)) {
         return false;
     }
     ApplySettingsText(state, text);

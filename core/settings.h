@@ -19,6 +19,9 @@ std::string SettingsText(const AppState& state);
 // may end in CR LF, LF or a lone CR; anything else in the text is ignored.
 void ApplySettingsText(AppState& state, std::string_view text);
 
+// False for a missing or hidden file, as for a program that has not yet run from its folder.
+bool SettingsFileExists(const AppState& state);
+
 // A missing, hidden or unreadable file leaves the state as it is; false only when a file was
 // there but could not be read.
 bool LoadSettings(AppState& state);

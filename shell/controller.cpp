@@ -10,8 +10,13 @@ void Controller::Form_Load() {
     hasSettingsFile_ = folder.has_value();
     state_.AppFolder = folder ? EnsureTrailingBackslash(*folder) : std::string();
     shell_.SetInstructions(InstructionsText());
+    // Only a first start looks for the games: once written, the settings file always wins.
+    bool firstStart = !hasSettingsFile_ || !environment_.SettingsFileExists(state_);
     if (hasSettingsFile_) {
         environment_.LoadSettings(state_);
+    }
+    if (firstStart) {
+        environment_.FindStoreInstalls(state_);
     }
     shell_.SetPrefix(state_.NamePrefix);
     shell_.SetFormat(state_.NameFormat);

@@ -3,6 +3,7 @@
 #include "demo_files.h"
 #include "platform.h"
 #include "settings.h"
+#include "store_folders.h"
 
 namespace wrax {
 
@@ -10,8 +11,16 @@ Moment CoreEnvironment::Now() {
     return platform::LocalNow();
 }
 
+bool CoreEnvironment::SettingsFileExists(const AppState& state) {
+    return wrax::SettingsFileExists(state);
+}
+
 bool CoreEnvironment::LoadSettings(AppState& state) {
     return wrax::LoadSettings(state);
+}
+
+void CoreEnvironment::FindStoreInstalls(AppState& state) {
+    wrax::FindStoreInstalls(state);
 }
 
 bool CoreEnvironment::SaveSettings(const AppState& state) {

@@ -22,7 +22,11 @@ class Environment {
     virtual std::optional<std::string> ProgramFolder() = 0;
     virtual Moment Now() = 0;
 
+    // False while the program has not yet run from its folder.
+    virtual bool SettingsFileExists(const AppState& state) = 0;
     virtual bool LoadSettings(AppState& state) = 0;
+    // Moves each game not in its folder to where a store or installer put it.
+    virtual void FindStoreInstalls(AppState& state) = 0;
     virtual bool SaveSettings(const AppState& state) = 0;
     virtual PassResult WriteScripts(AppState& state, const Moment& now) = 0;
     virtual PassResult WriteIdleScripts(const AppState& state) = 0;
@@ -36,7 +40,9 @@ class Environment {
 class CoreEnvironment : public Environment {
   public:
     Moment Now() override;
+    bool SettingsFileExists(const AppState& state) override;
     bool LoadSettings(AppState& state) override;
+    void FindStoreInstalls(AppState& state) override;
     bool SaveSettings(const AppState& state) override;
     PassResult WriteScripts(AppState& state, const Moment& now) override;
     PassResult WriteIdleScripts(const AppState& state) override;

@@ -109,6 +109,11 @@ class FakeEnvironment : public CoreEnvironment {
         calls.push_back("LoadSettings");
         return CoreEnvironment::LoadSettings(state);
     }
+    // Stands for a store's copy of Quake 3 in `storeFolder`; the lookup itself is the core's.
+    void FindStoreInstalls(AppState& state) override {
+        calls.push_back("FindStoreInstalls");
+        SetGameFolder(state, Quake3(), storeFolder);
+    }
     bool SaveSettings(const AppState& state) override {
         calls.push_back("SaveSettings");
         return CoreEnvironment::SaveSettings(state);
@@ -128,6 +133,7 @@ class FakeEnvironment : public CoreEnvironment {
 
     Calls& calls;
     std::optional<std::string> folder;
+    std::string storeFolder;
     Moment now = {2000, 1, 9, 21, 14, 7};
 };
 
@@ -388,6 +394,40 @@ TEST_F(ControllerTest, WithoutAUsableProgramFolderNoSettingsFileIsReadOrWritten)
                   std::count(calls.begin(), calls.end(), "SaveSettings"),
               0);
     EXPECT_FALSE(controller.SettingsSaved());
+}
+
+TEST_F(ControllerTest, OnlyAFirstStartLooksWhereTheStoresPutTheGames) {
+    struct Case {
+        const char* name;
+        bool settingsFile;
+        bool programFolder;
+        bool looksUp;
+    };
+    const Case cases[] = {
+        {"a settings file wins", true, true, false},
+        {"the first start", false, true, true},
+        {"no settings file can be kept", false, false, true},
+    };
+    for (const Case& c : cases) {
+        TempFolder app;
+        app.MakeFolder("q3store/baseq3");
+        app.Write("q3store/quake3.exe", "");
+        if (c.settingsFile) {
+            app.Write("wrax.ini", "Q3Folder=" + temp.Win("Quake3\\") + "\r\n");
+        }
+        environment.folder = c.programFolder ? std::optional(app.Win()) : std::nullopt;
+        environment.storeFolder = app.Win("q3store\\");
+        calls.clear();
+        Controller fresh{shell, environment};
+        fresh.Form_Load();
+
+        std::string shown = c.looksUp ? app.Win("q3store") : temp.Win("Quake3");
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "FindStoreInstalls"), c.looksUp ? 1 : 0)
+            << c.name;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "SetFolderBox Quake3 " + shown), 1)
+            << c.name;
+        EXPECT_EQ(fresh.State().Q3Base, shown + "\\baseq3\\") << c.name;
+    }
 }
 
 TEST_F(ControllerTest, StartingAgainRestoresTheWindow) {

@@ -61,17 +61,17 @@ struct GameInfo {
     // What a demo's name ends in; '#' stands for the network protocol's number.
     std::vector<const char*> demoExtensions;
     std::vector<UserGameFolder> userFolders;
+    // Where the stores put the game, looked up at the first start. The Steam app, found in
+    // every Steam library by its manifest; nullptr for none.
+    const char* steamAppId;
+    // Registry values that name the game's folder, tried in order after Steam.
+    std::vector<platform::RegistryValue> installKeys;
     // The original client builds "<game dir>/demos/<name><first extension>" in a buffer of this
     // many bytes and cuts what does not fit; 0 where that buffer is no tighter than Windows' own
     // path limit.
     size_t recordPathBytes;
     // Characters a client reads as something else at the start of record's argument.
     const char* nameMayNotStartWith;
-    // Where the stores put the game, looked up at the first start. The Steam app, found in
-    // every Steam library by its manifest; nullptr for none.
-    const char* steamAppId;
-    // Registry values that name the game's folder, tried in order after Steam.
-    std::vector<platform::RegistryValue> installKeys;
 };
 
 inline constexpr size_t kGameCount = 2;

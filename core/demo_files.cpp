@@ -129,13 +129,28 @@ int DemoNumberIn(std::string_view ending, const GameInfo& game) {
     return IsDemoExtension(ending, game) ? number : 0;
 }
 
-// Which numbers the demos of that stem in every folder carry: one listing of each folder.
-std::vector<bool> TakenNumbers(const std::vector<DemoFolder>& folders, const std::string& stem) {
+// Calls visit(ending) with what follows the stem in every file name of the folder that starts
+// with it, compared as the file system compares names.
+template <typename Visit>
+void ForEachEnding(DemoListings& listings, const std::string& folder, const std::string& stem,
+                   Visit visit) {
+    const std::string folded = platform::FoldCase(stem);
+    const std::vector<std::string>& names = listings.FoldedNames(folder);
+    // Sorted: the names that start with the stem stand together, from the first not below it.
+    for (auto name = std::lower_bound(names.begin(), names.end(), folded);
+         name != names.end() && name->compare(0, folded.size(), folded) == 0; ++name) {
+        visit(std::string_view(*name).substr(folded.size()));
+    }
+}
+
+// Which numbers the demos of that stem in every folder carry.
+std::vector<bool> TakenNumbers(const std::vector<DemoFolder>& folders, const std::string& stem,
+                               DemoListings& listings) {
     std::vector<bool> taken(kMaxDemoNumber + 1);
     for (const DemoFolder& folder : folders) {
-        for (const std::string& ending : platform::FileNameEndings(folder.path, stem)) {
+        ForEachEnding(listings, folder.path, stem, [&](std::string_view ending) {
             taken[static_cast<size_t>(DemoNumberIn(ending, *folder.game))] = true;
-        }
+        });
     }
     return taken;
 }
@@ -150,6 +165,30 @@ int LastOfSameLength(int number) {
     return number == 1 ? 1 : std::min(last, kMaxDemoNumber);
 }
 
+// The first number no demo of its stem carries in any folder.
+std::string FirstFreeName(const AppState& state, const Moment& now, DemoListings& listings) {
+    const DemoPlaces places = FindDemoPlaces(state);
+    std::string listedStem;
+    std::vector<bool> taken;
+    for (int first = 1; first <= kMaxDemoNumber;) {
+        int last = LastOfSameLength(first);
+        std::string stem = DemoStem(state.NamePrefix, state.NameFormat, now,
+                                    NumberSuffix(first).size(), places.rules);
+        // The stem changes only when the prefix must give way to a longer number.
+        if (taken.empty() || stem != listedStem) {
+            taken = TakenNumbers(places.folders, stem, listings);
+            listedStem = stem;
+        }
+        for (int number = first; number <= last; ++number) {
+            if (!taken[static_cast<size_t>(number)]) {
+                return stem + NumberSuffix(number);
+            }
+        }
+        first = last + 1;
+    }
+    return MakeDemoName(state.NamePrefix, state.NameFormat, now, 1, places.rules);
+}
+
 }  // namespace
 
 std::vector<std::string> DemoRoots(const AppState& state) {
@@ -162,38 +201,58 @@ std::vector<std::string> DemoRoots(const AppState& state) {
     return roots;
 }
 
-bool NamesDemoOnDisk(const AppState& state, const std::string& name) {
-    for (const DemoFolder& folder : FindDemoPlaces(state).folders) {
-        for (const std::string& ending : platform::FileNameEndings(folder.path, name)) {
-            if (IsDemoExtension(ending, *folder.game)) {
-                return true;
-            }
+const std::vector<std::string>& DemoListings::FoldedNames(const std::string& folder) {
+    // Taken before the folder is read: a name that comes during the reading moves it on.
+    std::optional<long long> stamp = platform::SettledStamp(folder);
+    auto [place, made] = listings_.try_emplace(folder);
+    Listing& listing = place->second;
+    listing.used = true;
+    if (made || !stamp || listing.stamp != stamp) {
+        listing.stamp = stamp;
+        listing.names = platform::FileNames(folder);
+        for (std::string& name : listing.names) {
+            name = platform::FoldCase(std::move(name));
+        }
+        std::sort(listing.names.begin(), listing.names.end());
+    }
+    return listing.names;
+}
+
+void DemoListings::ForgetUnused() {
+    for (auto listing = listings_.begin(); listing != listings_.end();) {
+        if (listing->second.used) {
+            listing->second.used = false;
+            ++listing;
+        } else {
+            listing = listings_.erase(listing);
         }
     }
-    return false;
+}
+
+bool NamesDemoOnDisk(const AppState& state, const std::string& name, DemoListings& listings) {
+    bool found = false;
+    for (const DemoFolder& folder : FindDemoPlaces(state).folders) {
+        ForEachEnding(listings, folder.path, name, [&](std::string_view ending) {
+            found = found || IsDemoExtension(ending, *folder.game);
+        });
+    }
+    return found;
+}
+
+bool NamesDemoOnDisk(const AppState& state, const std::string& name) {
+    DemoListings listings;
+    return NamesDemoOnDisk(state, name, listings);
 }
 
 std::string FreshDemoName(const AppState& state, const Moment& now) {
-    const DemoPlaces places = FindDemoPlaces(state);
-    std::string listedStem;
-    std::vector<bool> taken;
-    for (int first = 1; first <= kMaxDemoNumber;) {
-        int last = LastOfSameLength(first);
-        std::string stem = DemoStem(state.NamePrefix, state.NameFormat, now,
-                                    NumberSuffix(first).size(), places.rules);
-        // The stem changes only when the prefix must give way to a longer number.
-        if (taken.empty() || stem != listedStem) {
-            taken = TakenNumbers(places.folders, stem);
-            listedStem = stem;
-        }
-        for (int number = first; number <= last; ++number) {
-            if (!taken[static_cast<size_t>(number)]) {
-                return stem + NumberSuffix(number);
-            }
-        }
-        first = last + 1;
-    }
-    return MakeDemoName(state.NamePrefix, state.NameFormat, now, 1, places.rules);
+    DemoListings listings;
+    return FreshDemoName(state, now, listings);
+}
+
+std::string FreshDemoName(const AppState& state, const Moment& now, DemoListings& listings) {
+    std::string name = FirstFreeName(state, now, listings);
+    listings.ForgetUnused();
+    return name;
 }
 
 }  // namespace wrax

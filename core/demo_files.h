@@ -1,6 +1,8 @@
 // The demos the games record: where they land, and whether a name is already taken on disk.
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,27 @@ inline constexpr const char* kDemoFolderName = "demos";
 // any mod folder: each installed game's folder, then its source ports' folders for the user.
 std::vector<std::string> DemoRoots(const AppState& state);
 
+// The file names of the demos folders, kept from one pass to the next: a folder is read again
+// only when the file system's time of its last change moved, so a pass costs the same however
+// many demos lie on disk. Where that time cannot be trusted, the folder is read every time.
+class DemoListings {
+  public:
+    // The folder's file names, each in the one case of platform::FoldCase, sorted.
+    const std::vector<std::string>& FoldedNames(const std::string& folder);
+    // Lets go of every folder not asked for since the last call.
+    void ForgetUnused();
+
+  private:
+    struct Listing {
+        std::optional<long long> stamp;
+        std::vector<std::string> names;
+        bool used = true;
+    };
+    std::map<std::string, Listing> listings_;
+};
+
 // True when a demo of that name, with any game's extension, is in a watched folder.
+bool NamesDemoOnDisk(const AppState& state, const std::string& name, DemoListings& listings);
 bool NamesDemoOnDisk(const AppState& state, const std::string& name);
 
 // The highest number a fresh name carries.
@@ -24,9 +46,10 @@ inline constexpr int kMaxDemoNumber = 99999;
 
 // The name for the next recording: the moment's name, numbered "-2", "-3"... past any demo
 // already on disk, so no recording ever overwrites another; when every number up to
-// kMaxDemoNumber is taken, the moment's name itself. Each demos folder is listed once for the
-// name's stem, whatever the number of demos in it, and once more only where a longer number
-// shortens the prefix.
+// kMaxDemoNumber is taken, the moment's name itself. The numbers in use come from the folders'
+// listings, whatever the number of demos in them.
+std::string FreshDemoName(const AppState& state, const Moment& now, DemoListings& listings);
+// The same, every folder read afresh.
 std::string FreshDemoName(const AppState& state, const Moment& now);
 
 }  // namespace wrax

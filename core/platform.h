@@ -2,6 +2,7 @@
 // implementation reads '\' as '/' so the same tests run natively and under Wine.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,9 +55,18 @@ bool IsDoubleByteChar(char lead, char trail);
 // Names of a folder's subfolders, "." and ".." left out; empty when the folder cannot be read.
 std::vector<std::string> Subfolders(const std::string& folder);
 
-// From one listing of a folder: what follows `stem` in the name of every file whose name starts
-// with it, the stem compared without regard to case as the system compares file names.
-std::vector<std::string> FileNameEndings(const std::string& folder, const std::string& stem);
+// Names of the files in a folder, subfolders left out; empty when it cannot be read.
+std::vector<std::string> FileNames(const std::string& folder);
+
+// The text in the one case the file system compares names in: names that differ only in case
+// come out as the same bytes.
+std::string FoldCase(std::string text);
+
+// When the folder's list of names last changed, in the system's own time units. Nothing when
+// that cannot be told: the folder cannot be read, its file system keeps no such time for
+// folders (FAT, exFAT), or the time is so recent that a change made now might leave it as it
+// is. A listing taken while a folder has a stamp holds for as long as the stamp stays the same.
+std::optional<long long> SettledStamp(const std::string& folder);
 
 enum class KnownFolder { RoamingAppData, Documents, SavedGames };
 

@@ -1,6 +1,5 @@
 #include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <map>
 #include <tuple>
 
+#include "ansi_text.h"
 #include "platform.h"
 #include "platform_testing.h"
 
@@ -196,15 +196,39 @@ std::vector<std::string> Subfolders(const std::string& folder) {
     return names;
 }
 
-std::vector<std::string> FileNameEndings(const std::string& folder, const std::string& stem) {
-    std::vector<std::string> endings;
+std::vector<std::string> FileNames(const std::string& folder) {
+    std::vector<std::string> names;
     ForEachEntry(folder, [&](std::string_view name, auto kind) {
-        if (name.size() >= stem.size() &&
-            strncasecmp(name.data(), stem.c_str(), stem.size()) == 0 && kind() == EntryKind::File) {
-            endings.emplace_back(name.substr(stem.size()));
+        if (kind() == EntryKind::File) {
+            names.emplace_back(name);
         }
     });
-    return endings;
+    return names;
+}
+
+std::string FoldCase(std::string text) {
+    for (size_t pos = 0; pos < text.size(); pos += CharSize(text, pos)) {
+        if (text[pos] >= 'a' && text[pos] <= 'z') {
+            text[pos] = static_cast<char>(text[pos] - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
+std::optional<long long> SettledStamp(const std::string& folder) {
+    constexpr long long kNanoseconds = 1'000'000'000LL;
+    struct stat info;
+    timespec now;
+    if (stat(Native(folder).c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        clock_gettime(CLOCK_REALTIME, &now) != 0) {
+        return std::nullopt;
+    }
+    long long changed = info.st_mtim.tv_sec * kNanoseconds + info.st_mtim.tv_nsec;
+    // Two seconds: past any file system's coarse clock.
+    if (now.tv_sec * kNanoseconds + now.tv_nsec - changed < 2 * kNanoseconds) {
+        return std::nullopt;
+    }
+    return changed;
 }
 
 std::string KnownFolderPath(KnownFolder folder) {

@@ -84,26 +84,23 @@ void ForEachMatch(const std::string& pattern, Visit visit) {
     FindClose(search);
 }
 
-std::wstring Wide(std::string_view text) {
-    int size =
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(size > 0 ? size : 0), L'\0');
-    if (size > 0) {
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                            size);
-    }
-    return wide;
+// A change this long ago has left the folder's time behind it, whatever the clock's tick.
+constexpr long long kSettledTicks = 2 * 10'000'000LL;
+
+long long TicksOf(const FILETIME& time) {
+    return static_cast<long long>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) |
+                                  time.dwLowDateTime);
 }
 
-// As the file system compares names: by character, without regard to case.
-bool StartsWithName(const std::string& name, const std::string& stem) {
-    if (name.size() < stem.size()) {
-        return false;
-    }
-    std::wstring head = Wide(std::string_view(name).substr(0, stem.size()));
-    std::wstring wideStem = Wide(stem);
-    return CompareStringOrdinal(head.data(), static_cast<int>(head.size()), wideStem.data(),
-                                static_cast<int>(wideStem.size()), TRUE) == CSTR_EQUAL;
+// NTFS and ReFS give a folder a new time whenever a name in it comes or goes; FAT and exFAT
+// keep the time it was made.
+bool KeepsFolderTimes(const std::string& folder) {
+    char volume[MAX_PATH];
+    char fileSystem[MAX_PATH + 1];
+    return GetVolumePathNameA(folder.c_str(), volume, MAX_PATH) &&
+           GetVolumeInformationA(volume, nullptr, 0, nullptr, nullptr, nullptr, fileSystem,
+                                 sizeof fileSystem) &&
+           (lstrcmpiA(fileSystem, "NTFS") == 0 || lstrcmpiA(fileSystem, "ReFS") == 0);
 }
 
 }  // namespace
@@ -208,16 +205,52 @@ std::vector<std::string> Subfolders(const std::string& folder) {
     return names;
 }
 
-std::vector<std::string> FileNameEndings(const std::string& folder, const std::string& stem) {
-    std::vector<std::string> endings;
-    // The pattern also matches short names, and a device name answers with the device: only a
-    // name that does start with the stem counts.
-    ForEachMatch(folder + stem + "*", [&](const std::string& name, bool isFolder) {
-        if (!isFolder && StartsWithName(name, stem)) {
-            endings.push_back(name.substr(stem.size()));
+std::vector<std::string> FileNames(const std::string& folder) {
+    std::vector<std::string> names;
+    ForEachMatch(folder + "*", [&](const std::string& name, bool isFolder) {
+        if (!isFolder) {
+            names.push_back(name);
         }
     });
-    return endings;
+    return names;
+}
+
+std::string FoldCase(std::string text) {
+    // By way of Unicode, as NTFS compares names, and in no user's language: a Turkish dotless i
+    // must not make two names of one.
+    int size =
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    if (size <= 0) {
+        return text;
+    }
+    std::vector<wchar_t> wide(static_cast<size_t>(size));
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+    if (LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, wide.data(), size, wide.data(), size) !=
+        size) {
+        return text;
+    }
+    int folded = WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    if (folded <= 0) {
+        return text;
+    }
+    std::string result(static_cast<size_t>(folded), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), size, result.data(), folded, nullptr, nullptr);
+    return result;
+}
+
+std::optional<long long> SettledStamp(const std::string& folder) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(folder.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || !KeepsFolderTimes(folder)) {
+        return std::nullopt;
+    }
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    long long changed = TicksOf(data.ftLastWriteTime);
+    if (TicksOf(now) - changed < kSettledTicks) {
+        return std::nullopt;
+    }
+    return changed;
 }
 
 namespace {

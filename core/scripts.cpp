@@ -74,7 +74,12 @@ std::string ScriptPath(const AppState& state, const GameInfo& game, ScriptKind k
 }
 
 PassResult WriteScripts(AppState& state, const Moment& now) {
-    state.DemoName = FreshDemoName(state, now);
+    DemoListings listings;
+    return WriteScripts(state, now, listings);
+}
+
+PassResult WriteScripts(AppState& state, const Moment& now, DemoListings& listings) {
+    state.DemoName = FreshDemoName(state, now, listings);
     PassResult result;
     for (const GameInfo& game : kGames) {
         if (IsInstalled(state, game)) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app_state.h"
+#include "demo_files.h"
 #include "moment.h"
 #include "platform.h"
 
@@ -38,6 +39,8 @@ struct PassResult {
 // The refresh pass: a fresh DemoName (numbered past any demo already on disk), then start and
 // stop scripts for every installed game. A file that cannot be written is left as it was and
 // the pass goes on.
+PassResult WriteScripts(AppState& state, const Moment& now, DemoListings& listings);
+// The same, every demos folder read afresh.
 PassResult WriteScripts(AppState& state, const Moment& now);
 
 // The idle start script in one game's base folder, if the game is installed there: a folder the

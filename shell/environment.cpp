@@ -28,7 +28,7 @@ bool CoreEnvironment::SaveSettings(const AppState& state) {
 }
 
 PassResult CoreEnvironment::WriteScripts(AppState& state, const Moment& now) {
-    return wrax::WriteScripts(state, now);
+    return wrax::WriteScripts(state, now, listings_);
 }
 
 PassResult CoreEnvironment::WriteIdleScripts(const AppState& state) {
@@ -40,11 +40,11 @@ PassResult CoreEnvironment::WriteIdleScript(const AppState& state, const GameInf
 }
 
 std::string CoreEnvironment::FreshDemoName(const AppState& state, const Moment& now) {
-    return wrax::FreshDemoName(state, now);
+    return wrax::FreshDemoName(state, now, listings_);
 }
 
 bool CoreEnvironment::NamesDemoOnDisk(const AppState& state, const std::string& name) {
-    return wrax::NamesDemoOnDisk(state, name);
+    return wrax::NamesDemoOnDisk(state, name, listings_);
 }
 
 std::vector<std::string> CoreEnvironment::DemoRoots(const AppState& state) {

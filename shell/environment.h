@@ -50,6 +50,10 @@ class CoreEnvironment : public Environment {
     std::string FreshDemoName(const AppState& state, const Moment& now) override;
     bool NamesDemoOnDisk(const AppState& state, const std::string& name) override;
     std::vector<std::string> DemoRoots(const AppState& state) override;
+
+  private:
+    // Kept from pass to pass, so thousands of demos on disk cost a pass nothing.
+    DemoListings listings_;
 };
 
 }  // namespace wrax

@@ -6,6 +6,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace wrax::testing {
@@ -65,6 +72,32 @@ void TempFolder::SetReadOnly(const std::string& relative) const {
     fs::permissions(Native(relative),
                     fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
+}
+
+void TempFolder::SetChangedLongAgo(const std::string& relative) const {
+    // 9 January 2000, 06:25:29 UTC.
+    constexpr long long kSeconds = 947399129;
+#ifdef _WIN32
+    // The runtime's own call opens no folder: the system's, with backup semantics, does.
+    constexpr long long kSecondsFrom1601 = 11644473600LL;
+    const unsigned long long ticks = (kSeconds + kSecondsFrom1601) * 10000000ULL;
+    const FILETIME time = {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    HANDLE file = CreateFileW(Native(relative).c_str(), FILE_WRITE_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    bool set = file != INVALID_HANDLE_VALUE && SetFileTime(file, nullptr, nullptr, &time);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+    }
+    if (!set) {
+        throw std::runtime_error("cannot date " + relative);
+    }
+#else
+    const timespec times[2] = {{kSeconds, 0}, {kSeconds, 0}};
+    if (utimensat(AT_FDCWD, Native(relative).c_str(), times, 0) != 0) {
+        throw std::runtime_error("cannot date " + relative);
+    }
+#endif
 }
 
 std::vector<std::string> TempFolder::Listing() const {

@@ -24,6 +24,9 @@ class TempFolder {
     std::string Read(const std::string& relative) const;
     bool Exists(const std::string& relative) const;
     void SetReadOnly(const std::string& relative) const;
+    // Dates a file or folder's last change back to one fixed moment long ago, as if nothing had
+    // changed there since: the same moment every time.
+    void SetChangedLongAgo(const std::string& relative) const;
     // Names of everything below the folder, sorted, relative with '/' separators.
     std::vector<std::string> Listing() const;
 

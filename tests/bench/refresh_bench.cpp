@@ -50,6 +50,8 @@ struct Install {
         for (int number = 1; number <= others; ++number) {
             temp.Write(folder + kOtherName + wrax::NumberSuffix(number) + extension, "");
         }
+        // Recorded long ago, as a player's demos are.
+        temp.SetChangedLongAgo(folder);
     }
 
     static inline const std::string kName = "09Jan00-062529";
@@ -71,9 +73,11 @@ Install& InstallWithDemos(int count, int others) {
     return place->second;
 }
 
+// Passes one after another, as the program makes them, keeping the folders' listings.
 void Passes(benchmark::State& bench, wrax::AppState& state, const std::string& name) {
+    wrax::DemoListings listings;
     for (auto _ : bench) {
-        wrax::PassResult result = wrax::WriteScripts(state, kMoment);
+        wrax::PassResult result = wrax::WriteScripts(state, kMoment, listings);
         if (result.written.size() != 4 || state.DemoName != name) {
             bench.SkipWithError("the pass did not write all four scripts under the free name");
             break;
@@ -100,8 +104,9 @@ void FreshName(benchmark::State& bench) {
     int count = static_cast<int>(bench.range(0));
     Install& install = InstallWithDemos(count, 0);
     const std::string expected = Install::kName + wrax::NumberSuffix(count + 1);
+    wrax::DemoListings listings;
     for (auto _ : bench) {
-        if (wrax::FreshDemoName(install.state, kMoment) != expected) {
+        if (wrax::FreshDemoName(install.state, kMoment, listings) != expected) {
             bench.SkipWithError("the name found is not the first free one");
             break;
         }
@@ -109,18 +114,18 @@ void FreshName(benchmark::State& bench) {
 }
 BENCHMARK(FreshName)->Arg(1)->Arg(100)->Arg(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// The floor under the two above: one listing of a demos folder of 10,000, 5,000 under the stem.
-void StemListing(benchmark::State& bench) {
+// What a recording costs the next pass: one reading of a demos folder of 10,000.
+void FolderListing(benchmark::State& bench) {
     Install& install = InstallWithDemos(5000, 5000);
     const std::string folder = install.state.Q3Base + wrax::kDemoFolderName + '\\';
     for (auto _ : bench) {
-        if (wrax::platform::FileNameEndings(folder, Install::kName).size() != 5000) {
-            bench.SkipWithError("the listing did not find the stem's 5,000 demos");
+        if (wrax::platform::FileNames(folder).size() != 10000) {
+            bench.SkipWithError("the listing did not find the folder's 10,000 demos");
             break;
         }
     }
 }
-BENCHMARK(StemListing)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(FolderListing)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 bool WriteInPlace(const std::string& path, const std::string& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");

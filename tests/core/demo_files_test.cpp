@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "demo_name.h"
 #include "temp_folder.h"
 
@@ -116,6 +118,30 @@ TEST_F(DemoFiles, TheFirstFreeNumberIsFoundAmongThousands) {
     EXPECT_EQ(FreshDemoName(state, kJan9), kName + "-1234");
     temp.Write("Quake2/baseq2/demos/" + kName + "-1234.dm2", "");
     EXPECT_EQ(FreshDemoName(state, kJan9), kName + "-3001");
+}
+
+TEST_F(DemoFiles, KeptListingsFollowEveryDemoThatComesOrGoes) {
+    auto settle = [&] {
+        for (const char* folder :
+             {"Quake2/baseq2/demos", "Quake3/baseq3/demos", "Quake3/cpma/demos"}) {
+            temp.SetChangedLongAgo(folder);
+        }
+    };
+    settle();
+    DemoListings listings;
+    EXPECT_EQ(FreshDemoName(state, kJan9, listings), kName);
+    temp.Write("Quake3/cpma/demos/" + kName + ".dm_68", "");
+    EXPECT_EQ(FreshDemoName(state, kJan9, listings), kName + "-2");
+    EXPECT_TRUE(NamesDemoOnDisk(state, kName, listings));
+    std::filesystem::remove(temp.Native("Quake3/cpma/demos/" + kName + ".dm_68"));
+    EXPECT_EQ(FreshDemoName(state, kJan9, listings), kName);
+
+    // A settled folder is not read again while its time of change stays: a name slipped in
+    // behind the file system's back, its time set back, is seen by a fresh reading only.
+    temp.Write("Quake2/baseq2/demos/" + kName + ".dm2", "");
+    settle();
+    EXPECT_EQ(FreshDemoName(state, kJan9, listings), kName);
+    EXPECT_EQ(FreshDemoName(state, kJan9), kName + "-2");
 }
 
 TEST_F(DemoFiles, ANumberThatShortensThePrefixIsLookedUpUnderItsOwnStem) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "temp_folder.h"
 
@@ -49,20 +50,47 @@ TEST(ReadWholeFile, ReadsEveryByteAndReportsAMissingFile) {
     EXPECT_FALSE(platform::ReadWholeFile(temp.Win("none"), read));
 }
 
-TEST(FileNameEndings, TellWhatFollowsTheStemInEachFileName) {
+TEST(FileNames, ListTheFilesOfAFolderAndNoSubfolder) {
     TempFolder temp;
-    temp.MakeFolder("d");
-    for (const char* file : {"d/Demo.dm_68", "d/demo-2.DM_68", "d/demox", "d/dem", "d/xdemo"}) {
+    temp.MakeFolder("d/demo.dm_68x");
+    for (const char* file : {"d/Demo.dm_68", "d/demo-2.DM_68"}) {
         temp.Write(file, "");
     }
-    temp.MakeFolder("d/demo.dm_68x");
-    std::vector<std::string> endings = platform::FileNameEndings(temp.Win("d\\"), "DEMO");
-    std::sort(endings.begin(), endings.end());
-    EXPECT_EQ(endings, (std::vector<std::string>{"-2.DM_68", ".dm_68", "x"}));
-    EXPECT_EQ(platform::FileNameEndings(temp.Win("none\\"), "demo"), std::vector<std::string>{});
-    // The system answers a device's name with the device, whose name is shorter than the stem.
-    EXPECT_EQ(platform::FileNameEndings(temp.Win("d\\"), "nul.09Jan00-062529"),
-              std::vector<std::string>{});
+    std::vector<std::string> names = platform::FileNames(temp.Win("d\\"));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Demo.dm_68", "demo-2.DM_68"}));
+    EXPECT_EQ(platform::FileNames(temp.Win("none\\")), std::vector<std::string>{});
+}
+
+TEST(FoldCase, NamesEqualButForCaseFoldAlike) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"Demo.dm_68", "DEMO.DM_68", true},
+        {"ctf_09jan00-062529", "CTF_09JAN00-062529", true},
+        {"demo-2", "demo-3", false},
+        {"demo", "demo_", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::FoldCase(c.a) == platform::FoldCase(c.b), c.same) << c.a << " " << c.b;
+    }
+}
+
+TEST(SettledStamp, OnlyAFolderLeftAloneAWhileHasOneAndANewNameMovesIt) {
+    TempFolder temp;
+    temp.MakeFolder("d");
+    const std::string folder = temp.Win("d\\");
+    EXPECT_FALSE(platform::SettledStamp(folder)) << "a folder changed just now";
+    temp.SetChangedLongAgo("d");
+    std::optional<long long> stamp = platform::SettledStamp(folder);
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(platform::SettledStamp(folder), stamp);
+    temp.Write("d/demo.dm_68", "");
+    EXPECT_NE(platform::SettledStamp(folder), stamp);
+    EXPECT_FALSE(platform::SettledStamp(temp.Win("none\\")));
 }
 
 #ifdef _WIN32

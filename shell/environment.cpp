@@ -38,7 +38,7 @@ bool CoreEnvironment::NamesDemoOnDisk(const AppState& state, const std::string& 
     return wrax::NamesDemoOnDisk(state, name);
 }
 
-std::vector<std::string> CoreEnvironment::DemoRoots(const AppState& state) {
+GameRoots CoreEnvironment::DemoRoots(const AppState& state) {
     return wrax::DemoRoots(state);
 }
 

@@ -4,8 +4,11 @@
 
 #include <windows.h>
 
+#include <array>
 #include <string>
 #include <vector>
+
+#include "demo_files.h"
 
 namespace wrax {
 
@@ -16,31 +19,38 @@ class FolderWatch {
     FolderWatch(const FolderWatch&) = delete;
     FolderWatch& operator=(const FolderWatch&) = delete;
 
-    // Watches file names appearing or going anywhere below each of the folders that exists,
-    // and, as Wine does not report changes below the top folder of a watched tree, each
-    // subfolder's "demos" folder by itself, or the subfolder for its "demos" folder to appear
-    // when the game has not recorded there yet. Called after every pass: the notifications are
-    // only made again when that set of folders changed.
-    void Watch(const std::vector<std::string>& folders);
+    // Watches each game's roots that exist for folders appearing in them, and, as Wine does not
+    // report changes below the top folder of a watched tree, each subfolder's "demos" folder by
+    // itself, or the subfolder for its "demos" folder to appear when the game has not recorded
+    // there yet. Called after every pass: the notifications are only made again when that set
+    // of folders changed.
+    void Watch(const GameRoots& roots);
+    // How many of the game's folders (by its place in kGames) the last Watch left out, as the
+    // message loop can wait on only so many.
+    size_t LeftOut(size_t game) const { return leftOut_[game]; }
     // One handle per watched folder, signalled on a change below it.
     const std::vector<HANDLE>& Handles() const { return handles_; }
     // Arms the signalled handle for the next change.
     void Rearm(size_t index);
 
   private:
-    void Clear();
-
     struct Target {
         std::string folder;
         bool subtree;
         DWORD changes;  // FILE_NOTIFY_CHANGE_ flags
+        size_t game;
         bool operator==(const Target& other) const {
-            return folder == other.folder && subtree == other.subtree && changes == other.changes;
+            return folder == other.folder && subtree == other.subtree && changes == other.changes &&
+                   game == other.game;
         }
     };
 
+    static Target DemosTarget(const std::string& subfolder, size_t game);
+    void Clear();
+
     std::vector<Target> targets_;
     std::vector<HANDLE> handles_;
+    std::array<size_t, kGameCount> leftOut_ = {};
 };
 
 }  // namespace wrax

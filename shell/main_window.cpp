@@ -524,8 +524,13 @@ void MainWindow::SetIconLook(IconLook look, const std::string& tip) {
     tray_.SetLook(trayIcons_[TrayLookIndex(look)], tip);
 }
 
-void MainWindow::WatchFolders(const std::vector<std::string>& folders) {
-    watch_.Watch(folders);
+std::array<size_t, kGameCount> MainWindow::WatchFolders(const GameRoots& roots) {
+    watch_.Watch(roots);
+    std::array<size_t, kGameCount> leftOut;
+    for (size_t game = 0; game < kGameCount; ++game) {
+        leftOut[game] = watch_.LeftOut(game);
+    }
+    return leftOut;
 }
 
 void MainWindow::WatchedFolder_Change(size_t index) {

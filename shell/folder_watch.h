@@ -25,9 +25,9 @@ class FolderWatch {
     // there yet. Called after every pass: the notifications are only made again when that set
     // of folders changed.
     void Watch(const GameRoots& roots);
-    // How many of the game's folders (by its place in kGames) the last Watch left out, as the
+    // How many of each game's folders, in the order of kGames, the last Watch left out, as the
     // message loop can wait on only so many.
-    size_t LeftOut(size_t game) const { return leftOut_[game]; }
+    const std::array<size_t, kGameCount>& LeftOut() const { return leftOut_; }
     // One handle per watched folder, signalled on a change below it.
     const std::vector<HANDLE>& Handles() const { return handles_; }
     // Arms the signalled handle for the next change.

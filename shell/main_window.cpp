@@ -526,11 +526,7 @@ void MainWindow::SetIconLook(IconLook look, const std::string& tip) {
 
 std::array<size_t, kGameCount> MainWindow::WatchFolders(const GameRoots& roots) {
     watch_.Watch(roots);
-    std::array<size_t, kGameCount> leftOut;
-    for (size_t game = 0; game < kGameCount; ++game) {
-        leftOut[game] = watch_.LeftOut(game);
-    }
-    return leftOut;
+    return watch_.LeftOut();
 }
 
 void MainWindow::WatchedFolder_Change(size_t index) {

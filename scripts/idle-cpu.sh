@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # CPU time wrax.exe takes while idle under Wine on a private Xvfb: both games installed, a mod
 # each, and some hundreds of demos on disk. Reads the process's run time (all its threads) over
-# SECONDS seconds after it has settled, and prints it as a percentage of one core, with the
-# wineserver's time over the same span, which every wake-up of the program also costs.
+# SECONDS seconds after it has settled, and prints it as a percentage of one core.
 #   scripts/idle-cpu.sh [SECONDS]   (WRAX_EXE=path measures another build of wrax.exe)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,24 +26,15 @@ scripts/wine-session.sh bash -c '
   wine wrax.exe >/dev/null 2>&1 &
   pid=$!
   until xdotool search --onlyvisible --name "^Wrax\$" >/dev/null 2>&1; do sleep 0.05; done
-  # This session'"'"'s wineserver, not another session'"'"'s: the one serving this prefix.
-  server=
-  for candidate in $(pgrep wineserver); do
-    if tr "\0" "\n" </proc/"$candidate"/environ 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
-      server=$candidate
-    fi
-  done
-  [ -n "$server" ] || { echo "idle-cpu: no wineserver for $WINEPREFIX" >&2; exit 1; }
   # Nanoseconds run by every thread of a process.
   runtime() { cat /proc/"$1"/task/*/schedstat | awk "{s += \$1} END {printf \"%d\", s}"; }
   sleep 15  # startup over, a tick or two passed
-  w0=$(runtime "$pid") s0=$(runtime "$server") t0=$(date +%s%N)
+  w0=$(runtime "$pid") t0=$(date +%s%N)
   sleep "$2"
-  w1=$(runtime "$pid") s1=$(runtime "$server") t1=$(date +%s%N)
+  w1=$(runtime "$pid") t1=$(date +%s%N)
   grep -q "wrax.exe" /proc/"$pid"/cmdline || { echo "idle-cpu: pid $pid is not wrax.exe" >&2; exit 1; }
   kill "$pid"
   wait "$pid" || true
-  awk -v w=$((w1 - w0)) -v s=$((s1 - s0)) -v t=$((t1 - t0)) -v span="$2" "BEGIN {
-    printf \"wrax.exe idle: %.3f %% of a core over %d s (%.1f ms); wineserver: %.3f %% (%.1f ms)\n\",
-      100 * w / t, span, w / 1e6, 100 * s / t, s / 1e6 }"
+  awk -v w=$((w1 - w0)) -v t=$((t1 - t0)) -v span="$2" "BEGIN {
+    printf \"wrax.exe idle: %.3f %% of a core over %d s (%.1f ms)\n\", 100 * w / t, span, w / 1e6 }"
 ' idle "$work" "$span"

@@ -1,6 +1,7 @@
 #include "folder_watch.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "ansi_text.h"
 #include "app_state.h"
@@ -21,6 +22,19 @@ FolderWatch::~FolderWatch() {
 }
 
 void FolderWatch::Watch(const GameRoots& roots) {
+    GameRoots existing;
+    for (size_t game = 0; game < kGameCount; ++game) {
+        std::copy_if(roots[game].begin(), roots[game].end(), std::back_inserter(existing[game]),
+                     [](const std::string& root) { return platform::IsFolder(root); });
+    }
+    // A folder below a root appears or goes only with a notification: until one came, looking
+    // again would find the same folders, and an idle tick costs no listing.
+    if (!stale_ && existing == watchedRoots_) {
+        return;
+    }
+    watchedRoots_ = existing;
+    stale_ = false;
+
     // A folder made since the last pass is watched from now on; a vanished one is let go. Every
     // root comes first, so no game goes unwatched; then the base folders, where the games record
     // unless a mod is loaded; then the mod folders, a game at a time in turn, so that a game with
@@ -28,10 +42,7 @@ void FolderWatch::Watch(const GameRoots& roots) {
     std::vector<Target> targets;
     std::array<std::vector<Target>, kGameCount> bases, mods;
     for (size_t game = 0; game < kGameCount; ++game) {
-        for (const std::string& root : roots[game]) {
-            if (!platform::IsFolder(root)) {
-                continue;
-            }
+        for (const std::string& root : existing[game]) {
             // Not the whole tree: the pass's own script writes in the base folder would wake it
             // every tick, and the folders below have watches of their own.
             targets.push_back({root, false, FILE_NOTIFY_CHANGE_DIR_NAME, game});
@@ -64,11 +75,13 @@ void FolderWatch::Watch(const GameRoots& roots) {
         }
         targets.resize(kMaxHandles);
         // Windows reports changes anywhere below a tree's top folder, which covers the folders
-        // left out there; Wine does not, which the emblem's tooltip tells.
+        // left out there; Wine does not, which the emblem's tooltip tells. Such a root no longer
+        // tells of new folders: every pass looks again.
         for (size_t root = 0; root < rootCount; ++root) {
             if (leftOut_[targets[root].game] > 0) {
                 targets[root].subtree = true;
                 targets[root].changes = FILE_NOTIFY_CHANGE_FILE_NAME;
+                stale_ = true;
             }
         }
     }
@@ -96,6 +109,7 @@ FolderWatch::Target FolderWatch::DemosTarget(const std::string& subfolder, size_
 }
 
 void FolderWatch::Rearm(size_t index) {
+    stale_ = true;
     if (index >= handles_.size() || FindNextChangeNotification(handles_[index])) {
         return;
     }

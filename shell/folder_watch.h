@@ -51,6 +51,10 @@ class FolderWatch {
     std::vector<Target> targets_;
     std::vector<HANDLE> handles_;
     std::array<size_t, kGameCount> leftOut_ = {};
+    // The roots that existed at the last look below them, and whether a notification has come
+    // since, so that the folders below may have changed.
+    GameRoots watchedRoots_;
+    bool stale_ = true;
 };
 
 }  // namespace wrax

@@ -62,6 +62,10 @@ TEST_F(FolderWatchTest, APassOwnWritesWakeNothingAndADemoOrANewDemosFolderDoes) 
     EXPECT_TRUE(Woken());
     temp.MakeFolder("Quake3/mymod/demos");
     EXPECT_TRUE(Woken()) << "the game's first recording in a mod";
+    // The next pass watches the new folder itself.
+    watch.Watch({{{temp.Win("Quake2\\")}, {temp.Win("Quake3\\")}}});
+    temp.Write("Quake3/mymod/demos/duel.dm_68", "demo");
+    EXPECT_TRUE(Woken()) << "the mod's next recording";
     temp.MakeFolder("Quake3/baseq3/demos");
     EXPECT_TRUE(Woken()) << "the game's first recording";
 }

@@ -35,38 +35,11 @@ void FolderWatch::Watch(const GameRoots& roots) {
     watchedRoots_ = existing;
     stale_ = false;
 
-    // A folder made since the last pass is watched from now on; a vanished one is let go. Every
-    // root comes first, so no game goes unwatched; then the base folders, where the games record
-    // unless a mod is loaded; then the mod folders, a game at a time in turn, so that a game with
-    // many of them does not push out the other's.
-    std::vector<Target> targets;
-    std::array<std::vector<Target>, kGameCount> bases, mods;
-    for (size_t game = 0; game < kGameCount; ++game) {
-        for (const std::string& root : existing[game]) {
-            // Not the whole tree: the pass's own script writes in the base folder would wake it
-            // every tick, and the folders below have watches of their own.
-            targets.push_back({root, false, FILE_NOTIFY_CHANGE_DIR_NAME, game});
-            std::string folder = EnsureTrailingBackslash(root);
-            for (const std::string& sub : platform::Subfolders(folder)) {
-                bool base = EqualIgnoringCase(sub + '\\', kGames[game].baseSubfolder);
-                (base ? bases : mods)[game].push_back(DemosTarget(folder + sub, game));
-            }
-        }
-    }
-    const size_t rootCount = targets.size();
-    for (const std::vector<Target>& inBase : bases) {
-        targets.insert(targets.end(), inBase.begin(), inBase.end());
-    }
-    size_t turns = 0;
-    for (const std::vector<Target>& ofGame : mods) {
-        turns = std::max(turns, ofGame.size());
-    }
-    for (size_t turn = 0; turn < turns; ++turn) {
-        for (const std::vector<Target>& ofGame : mods) {
-            if (turn < ofGame.size()) {
-                targets.push_back(ofGame[turn]);
-            }
-        }
+    // A folder made since the last pass is watched from now on; a vanished one is let go.
+    std::vector<Target> targets = TargetsBelow(existing);
+    size_t rootCount = 0;
+    for (const std::vector<std::string>& ofGame : existing) {
+        rootCount += ofGame.size();
     }
     leftOut_ = {};
     if (targets.size() > kMaxHandles) {
@@ -97,6 +70,41 @@ void FolderWatch::Watch(const GameRoots& roots) {
             handles_.push_back(handle);
         }
     }
+}
+
+// Every root comes first, so no game goes unwatched; then the base folders, where the games
+// record unless a mod is loaded; then the mod folders, a game at a time in turn, so that a game
+// with many of them does not push out the other's.
+std::vector<FolderWatch::Target> FolderWatch::TargetsBelow(const GameRoots& roots) {
+    std::vector<Target> targets;
+    std::array<std::vector<Target>, kGameCount> bases, mods;
+    for (size_t game = 0; game < kGameCount; ++game) {
+        for (const std::string& root : roots[game]) {
+            // Not the whole tree: the pass's own script writes in the base folder would wake it
+            // every tick, and the folders below have watches of their own.
+            targets.push_back({root, false, FILE_NOTIFY_CHANGE_DIR_NAME, game});
+            std::string folder = EnsureTrailingBackslash(root);
+            for (const std::string& sub : platform::Subfolders(folder)) {
+                bool base = EqualIgnoringCase(sub + '\\', kGames[game].baseSubfolder);
+                (base ? bases : mods)[game].push_back(DemosTarget(folder + sub, game));
+            }
+        }
+    }
+    for (const std::vector<Target>& inBase : bases) {
+        targets.insert(targets.end(), inBase.begin(), inBase.end());
+    }
+    size_t turns = 0;
+    for (const std::vector<Target>& ofGame : mods) {
+        turns = std::max(turns, ofGame.size());
+    }
+    for (size_t turn = 0; turn < turns; ++turn) {
+        for (const std::vector<Target>& ofGame : mods) {
+            if (turn < ofGame.size()) {
+                targets.push_back(ofGame[turn]);
+            }
+        }
+    }
+    return targets;
 }
 
 FolderWatch::Target FolderWatch::DemosTarget(const std::string& subfolder, size_t game) {

@@ -45,6 +45,7 @@ class FolderWatch {
         }
     };
 
+    static std::vector<Target> TargetsBelow(const GameRoots& roots);
     static Target DemosTarget(const std::string& subfolder, size_t game);
     void Clear();
 

@@ -8,6 +8,24 @@ size_t CharSize(std::string_view text, size_t pos) {
     return pos + 1 < text.size() && platform::IsDoubleByteChar(text[pos], text[pos + 1]) ? 2 : 1;
 }
 
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (size_t pos = 0; pos < a.size();) {
+        size_t size = CharSize(a, pos);
+        if (size != CharSize(b, pos)) {
+            return false;
+        }
+        if (size == 1 ? fold(a[pos]) != fold(b[pos]) : a.substr(pos, size) != b.substr(pos, size)) {
+            return false;
+        }
+        pos += size;
+    }
+    return true;
+}
+
 size_t LastCharStart(std::string_view text) {
     size_t last = 0;
     for (size_t pos = 0; pos < text.size(); pos += CharSize(text, pos)) {

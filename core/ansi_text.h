@@ -22,6 +22,12 @@ bool EndsWithBackslash(std::string_view text);
 // is none.
 std::string_view FolderOf(std::string_view path);
 
+// Equal as Windows compares file names, for ASCII letters: 'a' matches 'A'. A double-byte
+// character matches only itself, its trail byte never folded though it may look like a letter;
+// other letters of the code page are not folded either, so two spellings of one folder may
+// count as two, but two folders never as one.
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
+
 // The longest start of the text, in whole characters, that has at most maxBytes bytes.
 std::string_view FitHead(std::string_view text, size_t maxBytes);
 

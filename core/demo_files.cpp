@@ -191,12 +191,10 @@ std::string FirstFreeName(const AppState& state, const Moment& now, DemoListings
 
 }  // namespace
 
-std::vector<std::string> DemoRoots(const AppState& state) {
-    std::vector<std::string> roots;
+GameRoots DemoRoots(const AppState& state) {
+    GameRoots roots;
     for (const GameInfo& game : kGames) {
-        for (std::string& root : RootsOf(state, game)) {
-            roots.push_back(std::move(root));
-        }
+        roots[IndexOf(game)] = RootsOf(state, game);
     }
     return roots;
 }

@@ -1,6 +1,7 @@
 // The demos the games record: where they land, and whether a name is already taken on disk.
 #pragma once
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,9 +15,11 @@ namespace wrax {
 // The folder, below the game's base folder or a mod's, that a game records its demos into.
 inline constexpr const char* kDemoFolderName = "demos";
 
-// Folders below which an installed game records demos, in a "demos" folder of the base or of
-// any mod folder: each installed game's folder, then its source ports' folders for the user.
-std::vector<std::string> DemoRoots(const AppState& state);
+// Folders below which a game records demos, in a "demos" folder of the base or of any mod
+// folder, in the order of kGames: the game's folder, then its source ports' folders for the
+// user; none for a game that is not installed.
+using GameRoots = std::array<std::vector<std::string>, kGameCount>;
+GameRoots DemoRoots(const AppState& state);
 
 // The file names of the demos folders, kept from one pass to the next: a folder is read again
 // only when the file system's time of its last change moved, so a pass costs the same however

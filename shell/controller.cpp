@@ -1,5 +1,6 @@
 #include "controller.h"
 
+#include "ansi_text.h"
 #include "texts.h"
 
 namespace wrax {
@@ -132,10 +133,13 @@ void Controller::BrowseGameFolder() {
     SetGameFolder(state_, *game, EnsureTrailingBackslash(*path));
     shell_.SetFolderBox(*game, DisplayFolder(state_.*game->folder));
     // Nobody refreshes the old folder's start script any more: idle it, so playing from there
-    // sounds the alarm instead of recording over an old demo.
-    if (state_.*game->folder != before.*game->folder) {
+    // sounds the alarm instead of recording over an old demo. A spelling in other case is the
+    // same folder on Windows, still in use.
+    if (!EqualIgnoringCase(state_.*game->folder, before.*game->folder)) {
         environment_.WriteIdleScript(before, *game);
     }
+    // The new folder's scripts and emblem now, not at the next tick.
+    WriteLiveScripts();
 }
 
 void Controller::ReadNameBoxes() {
@@ -150,7 +154,7 @@ void Controller::WriteLiveScripts() {
     ReadNameBoxes();
     // Watched before the pass looks for demos on disk: one that appears after the look still
     // brings another pass.
-    shell_.WatchFolders(environment_.DemoRoots(state_));
+    leftOut_ = shell_.WatchFolders(environment_.DemoRoots(state_));
     Moment now = environment_.Now();
     lastPass_ = environment_.WriteScripts(state_, now);
     ShowPassOutcome(now);
@@ -160,7 +164,11 @@ void Controller::ShowPassOutcome(const Moment& time) {
     std::vector<const GameInfo*> failing;
     for (const GameInfo& game : kGames) {
         const GameOutcome& outcome = lastPass_.games[IndexOf(game)];
-        shell_.ShowGameState(game, outcome.state, GameStateText(game, state_, outcome, time));
+        std::string text = GameStateText(game, state_, outcome, time);
+        if (size_t leftOut = leftOut_[IndexOf(game)]; leftOut > 0) {
+            text += "\r\n" + UnwatchedFoldersLine(leftOut);
+        }
+        shell_.ShowGameState(game, outcome.state, text);
         if (outcome.state == GameOutcome::State::Failed) {
             failing.push_back(&game);
         }

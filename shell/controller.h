@@ -2,6 +2,8 @@
 // the notification area and shutdown, and decides when scripts and settings are written.
 #pragma once
 
+#include <array>
+
 #include "app_state.h"
 #include "environment.h"
 #include "scripts.h"
@@ -50,6 +52,8 @@ class Controller {
     Environment& environment_;
     AppState state_;
     PassResult lastPass_;
+    // Of each game's folders, how many the last pass could not watch.
+    std::array<size_t, kGameCount> leftOut_ = {};
     // Without a usable program folder there is no settings file: never read or write one
     // anywhere else.
     bool hasSettingsFile_ = false;

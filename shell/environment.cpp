@@ -47,7 +47,7 @@ bool CoreEnvironment::NamesDemoOnDisk(const AppState& state, const std::string& 
     return wrax::NamesDemoOnDisk(state, name, listings_);
 }
 
-std::vector<std::string> CoreEnvironment::DemoRoots(const AppState& state) {
+GameRoots CoreEnvironment::DemoRoots(const AppState& state) {
     return wrax::DemoRoots(state);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app_state.h"
+#include "demo_files.h"
 #include "moment.h"
 #include "scripts.h"
 
@@ -33,7 +34,7 @@ class Environment {
     virtual PassResult WriteIdleScript(const AppState& state, const GameInfo& game) = 0;
     virtual std::string FreshDemoName(const AppState& state, const Moment& now) = 0;
     virtual bool NamesDemoOnDisk(const AppState& state, const std::string& name) = 0;
-    virtual std::vector<std::string> DemoRoots(const AppState& state) = 0;
+    virtual GameRoots DemoRoots(const AppState& state) = 0;
 };
 
 // Everything but the program's folder, straight from the core.
@@ -49,7 +50,7 @@ class CoreEnvironment : public Environment {
     PassResult WriteIdleScript(const AppState& state, const GameInfo& game) override;
     std::string FreshDemoName(const AppState& state, const Moment& now) override;
     bool NamesDemoOnDisk(const AppState& state, const std::string& name) override;
-    std::vector<std::string> DemoRoots(const AppState& state) override;
+    GameRoots DemoRoots(const AppState& state) override;
 
   private:
     // Kept from pass to pass, so thousands of demos on disk cost a pass nothing.

@@ -4,8 +4,11 @@
 
 #include <windows.h>
 
+#include <array>
 #include <string>
 #include <vector>
+
+#include "demo_files.h"
 
 namespace wrax {
 
@@ -16,12 +19,15 @@ class FolderWatch {
     FolderWatch(const FolderWatch&) = delete;
     FolderWatch& operator=(const FolderWatch&) = delete;
 
-    // Watches file names appearing or going anywhere below each of the folders that exists,
-    // and, as Wine does not report changes below the top folder of a watched tree, each
-    // subfolder's "demos" folder by itself, or the subfolder for its "demos" folder to appear
-    // when the game has not recorded there yet. Called after every pass: the notifications are
-    // only made again when that set of folders changed.
-    void Watch(const std::vector<std::string>& folders);
+    // Watches each game's roots that exist for folders appearing in them, and, as Wine does not
+    // report changes below the top folder of a watched tree, each subfolder's "demos" folder by
+    // itself, or the subfolder for its "demos" folder to appear when the game has not recorded
+    // there yet. Called after every pass: the notifications are only made again when that set
+    // of folders changed.
+    void Watch(const GameRoots& roots);
+    // How many of each game's folders, in the order of kGames, the last Watch left out, as the
+    // message loop can wait on only so many.
+    const std::array<size_t, kGameCount>& LeftOut() const { return leftOut_; }
     // One handle per watched folder, signalled on a change below it.
     const std::vector<HANDLE>& Handles() const { return handles_; }
     // Arms the signalled handle for the next change.
@@ -30,19 +36,28 @@ class FolderWatch {
     bool DropBroken();
 
   private:
-    void Clear();
-
     struct Target {
         std::string folder;
         bool subtree;
         DWORD changes;  // FILE_NOTIFY_CHANGE_ flags
+        size_t game;
         bool operator==(const Target& other) const {
-            return folder == other.folder && subtree == other.subtree && changes == other.changes;
+            return folder == other.folder && subtree == other.subtree && changes == other.changes &&
+                   game == other.game;
         }
     };
 
+    static std::vector<Target> TargetsBelow(const GameRoots& roots);
+    static Target DemosTarget(const std::string& subfolder, size_t game);
+    void Clear();
+
     std::vector<Target> targets_;
     std::vector<HANDLE> handles_;
+    std::array<size_t, kGameCount> leftOut_ = {};
+    // The roots that existed at the last look below them, and whether a notification has come
+    // since, so that the folders below may have changed.
+    GameRoots watchedRoots_;
+    bool stale_ = true;
 };
 
 }  // namespace wrax

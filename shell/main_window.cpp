@@ -511,8 +511,9 @@ void MainWindow::SetIconLook(IconLook look, const std::string& tip) {
     tray_.SetLook(trayIcons_[IndexOf(look)].Get(), tip);
 }
 
-void MainWindow::WatchFolders(const std::vector<std::string>& folders) {
-    watch_.Watch(folders);
+std::array<size_t, kGameCount> MainWindow::WatchFolders(const GameRoots& roots) {
+    watch_.Watch(roots);
+    return watch_.LeftOut();
 }
 
 void MainWindow::WatchedFolder_Change(size_t index) {

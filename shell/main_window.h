@@ -50,7 +50,7 @@ class MainWindow final : public ShellOps {
     void SetIconLook(IconLook look, const std::string& tip) override;
     std::optional<std::string> BrowseForFolder(const std::string& title,
                                                const std::string& current) override;
-    void WatchFolders(const std::vector<std::string>& folders) override;
+    std::array<size_t, kGameCount> WatchFolders(const GameRoots& roots) override;
     void StopTimer() override;
     void CloseAllWindows() override;
 

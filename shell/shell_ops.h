@@ -2,11 +2,13 @@
 // the tests provide a recording fake.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app_state.h"
+#include "demo_files.h"
 #include "scripts.h"
 
 namespace wrax {
@@ -48,8 +50,9 @@ class ShellOps {
                                                        const std::string& current) = 0;
 
     // The folders whose changes below them call the controller's DemoFolders_Change; folders
-    // that do not exist are left out.
-    virtual void WatchFolders(const std::vector<std::string>& folders) = 0;
+    // that do not exist are left out. Returns, for each game, how many of its folders were too
+    // many to watch one by one.
+    virtual std::array<size_t, kGameCount> WatchFolders(const GameRoots& roots) = 0;
 
     virtual void StopTimer() = 0;
     // Closes every window of the program, which ends it.

@@ -1,6 +1,5 @@
 #include "texts.h"
 
-#include <cctype>
 #include <initializer_list>
 #include <optional>
 
@@ -27,19 +26,6 @@ std::string JoinLines(std::initializer_list<std::string> lines) {
 std::string TimeOfDay(const Moment& time) {
     return ZeroPadded(time.hour, 2) + ':' + ZeroPadded(time.minute, 2) + ':' +
            ZeroPadded(time.second, 2);
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // "C:\Quake3\baseq3\" was picked where "C:\Quake3\" was meant: the parent, or nothing.
@@ -140,6 +126,12 @@ std::string GameStateText(const GameInfo& game, const AppState& state, const Gam
                 " folder: pick the folder above it, " + DisplayFolder(*above) + ", instead.";
     }
     return text;
+}
+
+std::string UnwatchedFoldersLine(size_t count) {
+    return "Mod folders too many to watch one by one: " + std::to_string(count) +
+           ". Wait ten seconds after a recording in one of them before the next, or it may "
+           "record over the last demo.";
 }
 
 std::string IconTip(const std::vector<const GameInfo*>& failing) {

@@ -207,8 +207,8 @@ TEST_F(DemoFiles, APortsFolderForTheUserIsWatchedToo) {
     temp.MakeFolder("AppData/Quake3/baseq3/demos");
     platform::testing::SetKnownFolder(platform::KnownFolder::RoamingAppData, temp.Win("AppData\\"));
     EXPECT_EQ(DemoRoots(state),
-              (std::vector<std::string>{temp.Win("Quake2\\"), temp.Win("Quake3\\"),
-                                        temp.Win("AppData\\Quake3\\")}));
+              (GameRoots{{{temp.Win("Quake2\\")},
+                          {temp.Win("Quake3\\"), temp.Win("AppData\\Quake3\\")}}}));
     temp.Write("AppData/Quake3/baseq3/demos/ctf_09Jan00-062529.dm_68", "");
     EXPECT_EQ(FreshDemoName(state, kJan9), kName + "-2");
     platform::testing::SetKnownFolder(platform::KnownFolder::RoamingAppData, "");

@@ -64,6 +64,29 @@ TEST_F(DoubleByte, ALeadByteTakesOnlyATrailByteIntoItsCharacter) {
     }
 }
 
+TEST_F(DoubleByte, FolderNamesCompareWithoutCaseButByWholeCharacters) {
+    struct Case {
+        std::string a, b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"C:\\Quake3\\", "C:\\QUAKE3\\", true},
+        {"C:\\Quake3\\", "c:\\quake3\\", true},
+        {"C:\\Quake3\\", "C:\\Quake2\\", false},
+        {"C:\\Quake3\\", "C:\\Quake3", false},
+        {"C:\\" + kDo + "\\", "C:\\" + kDo + "\\", true},
+        // DO and a lead byte with 'H' after it are different characters.
+        {"C:\\" + kDo + "\\", "C:\\\x83H\\", false},
+        {"C:\\" + kSo + "x", "C:\\" + kSo + "X", true},
+        // '@' and '`' differ by the case bit but are no letters.
+        {"@", "`", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EqualIgnoringCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+        EXPECT_EQ(EqualIgnoringCase(c.b, c.a), c.equal) << c.b << " / " << c.a;
+    }
+}
+
 }  // namespace
 }  // namespace wrax
 

@@ -1,6 +1,10 @@
 // A game starting to record: its new demo file makes the start script name another demo at
 // once, and every name fits what Quake 3's record command keeps.
+#include <algorithm>
+
+#include "control_ids.h"
 #include "scripts.h"
+#include "texts.h"
 #include "wrax_app.h"
 
 namespace wrax::e2e {
@@ -68,6 +72,37 @@ TEST_F(Demos, EachNewDemoGetsTheNextFreeNameAtOnce) {
             CheckScriptsFor(game.game, StartScript(game), StopScript(game), name);
         }
     }
+}
+
+TEST_F(Demos, EightyModFoldersLeaveBothGamesRenumberingAtOnce) {
+    UseSettings("clip", "-_-");
+    // More folders than the program can wait on one by one, all in the game that comes first.
+    for (int mod = 1; mod <= 80; ++mod) {
+        temp_.MakeFolder("q2\\mod" + std::to_string(mod) + "\\demos");
+    }
+    for (const char* folder : {"q2\\baseq2\\demos", "q3\\baseq3\\demos"}) {
+        temp_.MakeFolder(folder);
+    }
+    ASSERT_TRUE(Start());
+
+    const Recording recordings[] = {
+        {"q3\\baseq3\\demos\\", ".dm_68"},
+        {"q2\\baseq2\\demos\\", ".dm2"},
+    };
+    int number = 2;
+    for (const Recording& recording : recordings) {
+        SCOPED_TRACE(recording.demos);
+        const std::string old = CurrentName();
+        Record(recording);
+        EXPECT_EQ(WaitForNewName(old), "clip-_--" + std::to_string(number++));
+    }
+    // Two game folders, two base folders and 80 mods, against 63 handles: the 21 mods left out
+    // are Quake 2's, and only its emblem says so.
+    const std::string line = "\r\n" + UnwatchedFoldersLine(21);
+    const std::string quake2 = ToolTipOf(Control(imgQuake2));
+    EXPECT_GE(quake2.size(), line.size());
+    EXPECT_EQ(quake2.substr(quake2.size() - std::min(quake2.size(), line.size())), line);
+    EXPECT_EQ(ToolTipOf(Control(imgQuake3)).find("Mod folders"), std::string::npos);
 }
 
 TEST_F(Demos, LongPrefixIsCutAndTheTimeKeptWhole) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -77,7 +78,10 @@ class FakeShell : public ShellOps {
         }
         return picked;
     }
-    void WatchFolders(const std::vector<std::string>& folders) override { watched = folders; }
+    std::array<size_t, kGameCount> WatchFolders(const GameRoots& roots) override {
+        watched = roots;
+        return leftOut;
+    }
     void StopTimer() override { calls.push_back("StopTimer"); }
     void CloseAllWindows() override { calls.push_back("CloseAllWindows"); }
 
@@ -86,7 +90,8 @@ class FakeShell : public ShellOps {
     IconLook iconLook = IconLook::Normal;
     std::array<GameOutcome::State, kGameCount> states{};
     std::array<std::string, kGameCount> descriptions;
-    std::vector<std::string> watched;
+    GameRoots watched;
+    std::array<size_t, kGameCount> leftOut{};
     bool helpVisible = false;
     std::optional<std::string> picked;
     // Run while the modal browser is open, as a timer tick would, and while the icon is added,
@@ -210,7 +215,7 @@ TEST_F(ControllerTest, ReleasingTheIconRestoresTheWindowAndRemovesTheIcon) {
     EXPECT_EQ(TakeCalls(), (Calls{"SetMainNormal", "ShowMain", "RemoveIcon"}));
 }
 
-TEST_F(ControllerTest, PickedFolderSetsStateAndBoxButNoFileUntilLater) {
+TEST_F(ControllerTest, PickedFolderSetsStateAndBoxAndIsWrittenAtOnce) {
     controller.Form_Load();
     TakeCalls();
     temp.MakeFolder("Other Q2/baseq2");
@@ -220,33 +225,51 @@ TEST_F(ControllerTest, PickedFolderSetsStateAndBoxButNoFileUntilLater) {
     controller.cmdQuake2_Click();
     EXPECT_EQ(TakeCalls(),
               (Calls{"Browse Please locate your Quake2 folder: from " + temp.Win("Quake2"),
-                     "SetFolderBox Quake2 " + temp.Win("Other Q2"), "WriteIdleScript Quake2"}));
+                     "SetFolderBox Quake2 " + temp.Win("Other Q2"), "WriteIdleScript Quake2", "Now",
+                     "WriteScripts"}));
     // The old folder is no longer refreshed: its start script idles, its stop script stays.
     EXPECT_EQ(Start(), testing::IdleScriptFile("Quake2"));
     EXPECT_EQ(temp.Read("Quake2/baseq2/wrax0.cfg"), oldStop);
     EXPECT_EQ(controller.State().CurrentGame, "Quake2");
     EXPECT_EQ(controller.State().Q2Folder, temp.Win("Other Q2\\"));
     EXPECT_EQ(controller.State().Q2Base, temp.Win("Other Q2\\baseq2\\"));
-    EXPECT_FALSE(temp.Exists("Other Q2/baseq2/wrax1.cfg"));
+    EXPECT_NE(temp.Read("Other Q2/baseq2/wrax1.cfg").find("record \"ctf_09Jan00-211407\""),
+              std::string::npos)
+        << "the new folder does not wait for the next tick";
+    EXPECT_EQ(shell.states[IndexOf(Quake2())], GameOutcome::State::Written);
+    EXPECT_NE(shell.descriptions[IndexOf(Quake2())].find(temp.Win("Other Q2\\baseq2\\")),
+              std::string::npos);
     EXPECT_EQ(temp.Read("app/wrax.ini").find("Other"), std::string::npos);
 
-    controller.tmrMakeConfig_Timer();
-    EXPECT_TRUE(temp.Exists("Other Q2/baseq2/wrax1.cfg"));
-
-    TakeCalls();
     shell.picked = "E:\\";
     controller.cmdQuake3_Click();
     EXPECT_EQ(TakeCalls(),
               (Calls{"Browse Please locate your Quake3 folder: from " + temp.Win("Quake3"),
-                     "SetFolderBox Quake3 E:", "WriteIdleScript Quake3"}));
+                     "SetFolderBox Quake3 E:", "WriteIdleScript Quake3", "Now", "WriteScripts"}));
     EXPECT_EQ(controller.State().Q3Base, "E:\\baseq3\\");
+    EXPECT_EQ(shell.states[IndexOf(Quake3())], GameOutcome::State::NotInstalled);
+}
 
-    // Picking the same folder again leaves its live scripts alone.
-    shell.picked = temp.Win("Other Q2");
-    controller.cmdQuake2_Click();
-    EXPECT_EQ(TakeCalls(),
-              (Calls{"Browse Please locate your Quake2 folder: from " + temp.Win("Other Q2"),
-                     "SetFolderBox Quake2 " + temp.Win("Other Q2")}));
+TEST_F(ControllerTest, PickingTheFolderInUseAgainKeepsItsScriptsLive) {
+    controller.Form_Load();
+    TakeCalls();
+    // The same folder as Windows sees it: with or without its backslash, in any case.
+    const std::string folder = temp.Win("Quake2");
+    std::string upper = folder;
+    for (char& c : upper) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    for (const std::string& picked : {folder, folder + "\\", upper}) {
+        SCOPED_TRACE(picked);
+        shell.picked = picked;
+        controller.cmdQuake2_Click();
+        Calls log = TakeCalls();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "WriteIdleScript Quake2"), 0);
+        EXPECT_EQ(log.back(), "WriteScripts");
+        EXPECT_NE(Start(), ScriptText(Quake2(), ScriptKind::Idle, ""))
+            << "the start script in use stays live";
+    }
+    EXPECT_EQ(controller.State().Q2Folder, upper + "\\") << "kept as picked";
 }
 
 TEST_F(ControllerTest, ATickWhileBrowsingUsesTheFolderSetBefore) {
@@ -255,15 +278,17 @@ TEST_F(ControllerTest, ATickWhileBrowsingUsesTheFolderSetBefore) {
     temp.Write("New/quake2.exe", "");
     shell.picked = temp.Win("New");
     environment.now.second = 30;
-    shell.duringBrowse = [this] { controller.tmrMakeConfig_Timer(); };
+    shell.duringBrowse = [this] {
+        controller.tmrMakeConfig_Timer();
+        EXPECT_FALSE(temp.Exists("New/baseq2/wrax1.cfg")) << "the tick wrote the old folder";
+    };
     TakeCalls();
     controller.cmdQuake2_Click();
     EXPECT_EQ(TakeCalls(),
               (Calls{"Browse Please locate your Quake2 folder: from " + temp.Win("Quake2"), "Now",
                      "WriteScripts", "SetFolderBox Quake2 " + temp.Win("New"),
-                     "WriteIdleScript Quake2"}));
+                     "WriteIdleScript Quake2", "Now", "WriteScripts"}));
     EXPECT_EQ(controller.State().DemoName, "ctf_09Jan00-211430");
-    EXPECT_FALSE(temp.Exists("New/baseq2/wrax1.cfg")) << "the tick wrote the old folder";
     EXPECT_EQ(controller.State().Q2Folder, temp.Win("New\\"));
 }
 
@@ -342,9 +367,10 @@ TEST_F(ControllerTest, ADemoRecordedUnderTheCurrentNameGetsTheNextOneANewName) {
     EXPECT_EQ(controller.State().DemoName, "ctf_09Jan00-211407-2");
     EXPECT_NE(Start().find("record \"ctf_09Jan00-211407-2\""), std::string::npos);
     EXPECT_EQ(shell.preview, "ctf_09Jan00-211407-2");
-    for (const char* game : {"Quake2\\", "Quake3\\"}) {
-        EXPECT_NE(std::find(shell.watched.begin(), shell.watched.end(), temp.Win(game)),
-                  shell.watched.end())
+    for (const GameInfo& game : kGames) {
+        const std::vector<std::string>& roots = shell.watched[IndexOf(game)];
+        EXPECT_NE(std::find(roots.begin(), roots.end(), controller.State().*game.folder),
+                  roots.end())
             << "the game folders are watched";
     }
 }
@@ -371,6 +397,20 @@ TEST_F(ControllerTest, EveryPassShowsEachGamesStateAndAFailureInTheIcon) {
     EXPECT_EQ(shell.states, (std::array<State, kGameCount>{State::NotInstalled, State::Written}));
     EXPECT_EQ(shell.iconLook, IconLook::Normal);
     EXPECT_EQ(shell.iconTip, "Wrax");
+}
+
+TEST_F(ControllerTest, FoldersLeftUnwatchedAreToldInThatGamesEmblemOnly) {
+    controller.Form_Load();
+    const std::array<std::string, kGameCount> plain = shell.descriptions;
+    shell.leftOut = {0, 17};
+    controller.tmrMakeConfig_Timer();
+    EXPECT_EQ(shell.descriptions[0], plain[0]);
+    EXPECT_EQ(shell.descriptions[1], plain[1] + "\r\n" + UnwatchedFoldersLine(17))
+        << "the state's own text kept word for word";
+
+    shell.leftOut = {};
+    controller.tmrMakeConfig_Timer();
+    EXPECT_EQ(shell.descriptions, plain);
 }
 
 TEST_F(ControllerTest, ThePreviewFollowsWhatIsTyped) {

@@ -102,5 +102,11 @@ TEST(Texts, TheIconTipNamesTheFailingGamesWithinSixtyThreeCharacters) {
     EXPECT_LE(both.size(), 63u);
 }
 
+TEST(Texts, TheUnwatchedLineCountsTheFoldersAndSaysWhatToDo) {
+    EXPECT_EQ(UnwatchedFoldersLine(17),
+              "Mod folders too many to watch one by one: 17. Wait ten seconds after a recording "
+              "in one of them before the next, or it may record over the last demo.");
+}
+
 }  // namespace
 }  // namespace wrax

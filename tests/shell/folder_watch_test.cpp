@@ -1,0 +1,98 @@
+// The change notifications on real folders: which changes wake the program, and which folders
+// are watched when there are more than it can wait on.
+#include "folder_watch.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "scripts.h"
+#include "temp_folder.h"
+
+namespace wrax {
+namespace {
+
+using testing::TempFolder;
+
+// Long enough for a notification to arrive, short enough for a test that expects none.
+constexpr DWORD kNotifyMs = 500;
+
+class FolderWatchTest : public ::testing::Test {
+  protected:
+    FolderWatchTest() {
+        temp.MakeFolder("Quake2/baseq2/demos");
+        temp.Write("Quake2/quake2.exe", "");
+        temp.MakeFolder("Quake3/baseq3/demos");
+        temp.Write("Quake3/quake3.exe", "");
+        SetGameFolder(state, Quake2(), temp.Win("Quake2\\"));
+        SetGameFolder(state, Quake3(), temp.Win("Quake3\\"));
+    }
+
+    // True when some handle is signalled within the time, and then rearms them all.
+    bool Woken() {
+        const std::vector<HANDLE>& handles = watch.Handles();
+        DWORD woken = WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(),
+                                             FALSE, kNotifyMs);
+        for (size_t index = 0; index < handles.size(); ++index) {
+            if (WaitForSingleObject(handles[index], 0) == WAIT_OBJECT_0) {
+                watch.Rearm(index);
+            }
+        }
+        return woken < WAIT_OBJECT_0 + handles.size();
+    }
+
+    TempFolder temp;
+    AppState state;
+    FolderWatch watch;
+};
+
+TEST_F(FolderWatchTest, APassOwnWritesWakeNothingAndADemoOrANewDemosFolderDoes) {
+    // Quake 3 has not recorded yet: its base folder, where the scripts go, is watched itself.
+    std::filesystem::remove(temp.Native("Quake3/baseq3/demos"));
+    temp.MakeFolder("Quake3/mymod");
+    watch.Watch({{{temp.Win("Quake2\\")}, {temp.Win("Quake3\\")}}});
+    ASSERT_FALSE(Woken());
+
+    // The scripts go through a temporary file and a rename in the base folders.
+    PassResult pass = WriteScripts(state, {2000, 1, 9, 21, 14, 7});
+    ASSERT_EQ(pass.written.size(), 4u);
+    EXPECT_FALSE(Woken()) << "every tick would wake the program";
+
+    temp.Write("Quake2/baseq2/demos/duel.dm2", "demo");
+    EXPECT_TRUE(Woken());
+    temp.MakeFolder("Quake3/mymod/demos");
+    EXPECT_TRUE(Woken()) << "the game's first recording in a mod";
+    // The next pass watches the new folder itself.
+    watch.Watch({{{temp.Win("Quake2\\")}, {temp.Win("Quake3\\")}}});
+    temp.Write("Quake3/mymod/demos/duel.dm_68", "demo");
+    EXPECT_TRUE(Woken()) << "the mod's next recording";
+    temp.MakeFolder("Quake3/baseq3/demos");
+    EXPECT_TRUE(Woken()) << "the game's first recording";
+}
+
+TEST_F(FolderWatchTest, BeyondTheHandleLimitEveryGamesRootAndBaseStayWatched) {
+    // All in the game that comes first, which used to push the other one out.
+    for (int mod = 1; mod <= 80; ++mod) {
+        temp.MakeFolder("Quake2/mod" + std::to_string(mod) + "/demos");
+    }
+    watch.Watch({{{temp.Win("Quake2\\")}, {temp.Win("Quake3\\")}}});
+    EXPECT_EQ(watch.Handles().size(), static_cast<size_t>(MAXIMUM_WAIT_OBJECTS - 1));
+    // Two roots and two base folders come first; 21 of the 80 mods do not fit.
+    EXPECT_EQ(watch.LeftOut(), (std::array<size_t, kGameCount>{21, 0}));
+    ASSERT_FALSE(Woken());
+    for (const char* demo : {"Quake3/baseq3/demos/duel.dm_68", "Quake2/baseq2/demos/duel.dm2"}) {
+        temp.Write(demo, "demo");
+        EXPECT_TRUE(Woken()) << demo;
+    }
+
+    // Once the mods are gone, nothing is left out. A watched folder cannot be removed.
+    watch.Watch({});
+    for (int mod = 1; mod <= 80; ++mod) {
+        std::filesystem::remove_all(temp.Native("Quake2/mod" + std::to_string(mod)));
+    }
+    watch.Watch({{{temp.Win("Quake2\\")}, {temp.Win("Quake3\\")}}});
+    EXPECT_EQ(watch.LeftOut(), (std::array<size_t, kGameCount>{}));
+}
+
+}  // namespace
+}  // namespace wrax

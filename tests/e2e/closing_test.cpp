@@ -89,8 +89,8 @@ TEST_P(Closing, SavesSettingsAndLeavesIdleStartScripts) {
             break;
         case Ending::ExceptionInTheMessageLoop:
             Cause(Fault::ThrowOnFolderChange);
-            // A file name appearing in a watched game folder.
-            Write("q2\\touched.txt", "");
+            // A mod folder appearing in a watched game folder.
+            temp_.MakeFolder("q2\\newmod");
             break;
     }
     EXPECT_TRUE(WaitForExit()) << "still running 5 s after the end";

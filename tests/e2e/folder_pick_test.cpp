@@ -70,9 +70,9 @@ TEST_F(FolderPick, TheFolderInUsePickedInAnotherCaseStaysLive) {
     ASSERT_NO_FATAL_FAILURE(Pick(game, {}));
     ASSERT_TRUE(WaitUntil([&] { return Text(game.box) == Path("q3"); }))
         << "the browser gave " << Text(game.box);
-    Settle();
+    ASSERT_TRUE(CaughtUp());
     const std::string start = StartScript(game);
-    EXPECT_NE(start, ScriptText(game.game, ScriptKind::Idle, "")) << "the start key would alarm";
+    EXPECT_NE(start, IdleScriptFile(game.game.id)) << "the start key would alarm";
     CheckScriptsFor(game.game, start, StopScript(game), DemoNameIn(start));
     EXPECT_LT(GetTickCount64() - tick, kTickFree) << "a tick may have written them";
 }

@@ -205,7 +205,11 @@ const std::vector<std::string>& DemoListings::FoldedNames(const std::string& fol
     auto [place, made] = listings_.try_emplace(folder);
     Listing& listing = place->second;
     listing.used = true;
-    if (made || !stamp || listing.stamp != stamp) {
+    if (made) {
+        // A folder stays on its volume: asked once.
+        listing.keepsTimes = platform::KeepsFolderTimes(folder);
+    }
+    if (made || !listing.keepsTimes || !stamp || listing.stamp != stamp) {
         listing.stamp = stamp;
         listing.names = platform::FileNames(folder);
         for (std::string& name : listing.names) {

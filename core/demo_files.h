@@ -33,6 +33,7 @@ class DemoListings {
 
   private:
     struct Listing {
+        bool keepsTimes = false;
         std::optional<long long> stamp;
         std::vector<std::string> names;
         bool used = true;

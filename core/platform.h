@@ -62,10 +62,14 @@ std::vector<std::string> FileNames(const std::string& folder);
 // come out as the same bytes.
 std::string FoldCase(std::string text);
 
+// True when the folder's file system gives it a new time of last change whenever a name in it
+// comes or goes (NTFS, ReFS; not FAT or exFAT).
+bool KeepsFolderTimes(const std::string& folder);
+
 // When the folder's list of names last changed, in the system's own time units. Nothing when
-// that cannot be told: the folder cannot be read, its file system keeps no such time for
-// folders (FAT, exFAT), or the time is so recent that a change made now might leave it as it
-// is. A listing taken while a folder has a stamp holds for as long as the stamp stays the same.
+// that cannot be told: the folder cannot be read, or the time is so recent that a change made
+// now might leave it as it is. On a file system that keeps folder times, a listing taken while
+// a folder has a stamp holds for as long as the stamp stays the same.
 std::optional<long long> SettledStamp(const std::string& folder);
 
 enum class KnownFolder { RoamingAppData, Documents, SavedGames };

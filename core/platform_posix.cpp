@@ -215,6 +215,10 @@ std::string FoldCase(std::string text) {
     return text;
 }
 
+bool KeepsFolderTimes(const std::string&) {
+    return true;
+}
+
 std::optional<long long> SettledStamp(const std::string& folder) {
     constexpr long long kNanoseconds = 1'000'000'000LL;
     struct stat info;

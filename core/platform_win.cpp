@@ -92,17 +92,6 @@ long long TicksOf(const FILETIME& time) {
                                   time.dwLowDateTime);
 }
 
-// NTFS and ReFS give a folder a new time whenever a name in it comes or goes; FAT and exFAT
-// keep the time it was made.
-bool KeepsFolderTimes(const std::string& folder) {
-    char volume[MAX_PATH];
-    char fileSystem[MAX_PATH + 1];
-    return GetVolumePathNameA(folder.c_str(), volume, MAX_PATH) &&
-           GetVolumeInformationA(volume, nullptr, 0, nullptr, nullptr, nullptr, fileSystem,
-                                 sizeof fileSystem) &&
-           (lstrcmpiA(fileSystem, "NTFS") == 0 || lstrcmpiA(fileSystem, "ReFS") == 0);
-}
-
 }  // namespace
 
 bool IsPlainFile(const std::string& path) {
@@ -238,10 +227,19 @@ std::string FoldCase(std::string text) {
     return result;
 }
 
+bool KeepsFolderTimes(const std::string& folder) {
+    char volume[MAX_PATH];
+    char fileSystem[MAX_PATH + 1];
+    return GetVolumePathNameA(folder.c_str(), volume, MAX_PATH) &&
+           GetVolumeInformationA(volume, nullptr, 0, nullptr, nullptr, nullptr, fileSystem,
+                                 sizeof fileSystem) &&
+           (lstrcmpiA(fileSystem, "NTFS") == 0 || lstrcmpiA(fileSystem, "ReFS") == 0);
+}
+
 std::optional<long long> SettledStamp(const std::string& folder) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExA(folder.c_str(), GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || !KeepsFolderTimes(folder)) {
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         return std::nullopt;
     }
     FILETIME now;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every test: the core and controller natively with sanitizers, the same tests and the
-# end-to-end tests under Wine, the release made twice and compared, and a bounded fuzz run.
+# end-to-end tests under Wine, the release made twice and compared, its 32-bit exe end to end,
+# and a bounded fuzz run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -19,6 +20,9 @@ scripts/wine-session.sh ctest --preset win64
 
 echo "== the release, made twice from two clones and compared"
 tests/release/reproducible.sh
+
+echo "== the release's 32-bit exe, end to end under emulation (WRAX_SKIP_WIN32=1 skips it locally)"
+tests/release/win32_e2e.sh build/dist/wrax-*-win32.zip
 
 echo "== benchmark build (run it with build/bench/tests/bench/refresh_bench)"
 configure bench

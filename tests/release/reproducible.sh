@@ -41,3 +41,7 @@ with zipfile.ZipFile(sys.argv[1]) as archive:
             sys.exit(f"{name} has a line that does not end in CR LF")
 PY
 echo "the same zip twice: $zip, $(stat -c %s "$first/dist/$zip") bytes"
+# Kept for the checks that run the exe players get.
+rm -rf "$root/build/dist"
+mkdir -p "$root/build/dist"
+cp "$first/dist/$zip" "$root/build/dist/"

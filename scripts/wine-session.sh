@@ -42,8 +42,12 @@ export PATH="$work/bin:$PATH" WINELOADER=$loader WINEARCH=$arch
 pids=()
 
 cleanup() {
-  wineserver -k >/dev/null 2>&1
-  wineserver -w >/dev/null 2>&1
+  # A Wine program still starting (slowly, under emulation) when the wineserver is told to end
+  # joins it afterwards and keeps it up: end it again until it stays ended.
+  for _ in 1 2 3 4 5 6; do
+    wineserver -k >/dev/null 2>&1
+    timeout 10 wineserver -w >/dev/null 2>&1 && break
+  done
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
   rm -rf "$work"

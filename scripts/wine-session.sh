@@ -4,7 +4,7 @@
 #   wine-session.sh [--user-display] [--prefix DIR] [--win32] COMMAND...
 # With --user-display the user's own display is used when there is one; otherwise a private
 # Xvfb with a window manager (without one Wine waits on every hide) is started. With --win32 the
-# session is a 32-bit one: the 32-bit loader in a 32-bit prefix, under emulation.
+# session is a 32-bit one: the 32-bit loader in a 32-bit prefix.
 set -u
 
 use_user_display=0
@@ -14,7 +14,7 @@ while :; do
   case "${1:-}" in
     --user-display) use_user_display=1; shift ;;
     --prefix) kept_prefix=$2; shift 2 ;;
-    --win32) arch=win32; shift ;;
+    --win32) loader=/usr/lib/wine/wine arch=win32; shift ;;
     *) break ;;
   esac
 done
@@ -26,14 +26,6 @@ export WINEPREFIX="${kept_prefix:-$work/prefix}" WINEDEBUG=-all WINEDLLOVERRIDES
 # would then also be set up on its 32-bit side, under emulation on a 64-bit-only kernel. Each
 # session gets its loader by name, for "wine" and for Wine's own tools alike.
 mkdir "$work/bin"
-if [ "$arch" = win32 ]; then
-  # This kernel runs no 32-bit code. Wine starts every process through WINELOADER, so a loader
-  # that runs under qemu's user emulation takes all of them there, with nothing registered for
-  # the whole machine: other Wine sessions keep failing fast on their 32-bit helpers.
-  loader=$work/bin/wine32
-  printf '#!/bin/sh\nexec /usr/bin/qemu-i386-static /usr/lib/wine/wine "$@"\n' >"$loader"
-  chmod +x "$loader"
-fi
 for tool in wine wine-stable; do
   printf '#!/bin/sh\nexec %s "$@"\n' "$loader" >"$work/bin/$tool"
   chmod +x "$work/bin/$tool"

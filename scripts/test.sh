@@ -21,7 +21,7 @@ scripts/wine-session.sh ctest --preset win64
 echo "== the release, made twice from two clones and compared"
 tests/release/reproducible.sh
 
-echo "== the release's 32-bit exe, end to end under emulation (WRAX_SKIP_WIN32=1 skips it locally)"
+echo "== the release's 32-bit exe, end to end in 32-bit Wine (WRAX_SKIP_WIN32=1 skips it locally)"
 tests/release/win32_e2e.sh build/dist/wrax-*-win32.zip
 
 echo "== benchmark build (run it with build/bench/tests/bench/refresh_bench)"

@@ -56,14 +56,16 @@ cmake --build --preset win32-e2e >/dev/null
 
 # Asked with the entry off, as a run that was killed may have left it on.
 emulation_off
+# Emulation makes every step slower; the waits are bounds, not the times the program must keep.
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then
   echo "win32_e2e: this kernel runs 32-bit programs itself"
+  scale=1
 else
   echo "win32_e2e: this kernel runs no 32-bit code: qemu's user emulation runs them"
   emulation_on
+  scale=10
 fi
-# Emulation makes every step slower; the waits are bounds, not the times the program must keep.
-WRAX_EXE=$work/wrax.exe WRAX_TIMEOUT_SCALE=${WRAX_TIMEOUT_SCALE:-4} \
+WRAX_EXE=$work/wrax.exe WRAX_TIMEOUT_SCALE=${WRAX_TIMEOUT_SCALE:-$scale} \
   scripts/wine-session.sh --win32 wine build/win32-e2e/tests/e2e/e2e_tests.exe \
   --gtest_filter="$filter" | tee "$work/log"
 emulation_off

@@ -31,11 +31,13 @@ tests=(
 )
 filter=$(IFS=:; echo "${tests[*]}")
 
-# The binfmt_misc entry that hands every 32-bit program to qemu. It serves the whole machine, and
-# while it is on, the 64-bit Wine sessions there set up their 32-bit side under emulation too:
-# it is on only while the session below runs, and off again however this script ends.
+# Where the kernel runs no 32-bit code, a binfmt_misc entry hands the programs to qemu. Made in a
+# user namespace of its own, the entry serves this session alone. A kernel without binfmt_misc in
+# user namespaces gets it for the whole machine, where the 64-bit Wine sessions then set up their
+# 32-bit side under emulation too: on only while the session runs, and off however this ends.
 binfmt=/proc/sys/fs/binfmt_misc
 entry=$binfmt/wrax-i386
+in_namespace=(unshare --user --map-root-user --mount --fork)
 emulation_off() {
   if [ -e "$entry" ]; then echo 0 >"$entry"; fi
 }
@@ -54,21 +56,31 @@ cd "$root"
 cmake --preset win32-e2e -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build --preset win32-e2e >/dev/null
 
+# The session, started through the words given, if any. Emulation makes every step slower: the
+# waits are bounds, not the times the program must keep.
+session() {
+  WRAX_EXE=$work/wrax.exe WRAX_TIMEOUT_SCALE=${WRAX_TIMEOUT_SCALE:-$scale} "$@" \
+    scripts/wine-session.sh --win32 wine build/win32-e2e/tests/e2e/e2e_tests.exe \
+    --gtest_filter="$filter"
+}
 # Asked with the entry off, as a run that was killed may have left it on.
 emulation_off
-# Emulation makes every step slower; the waits are bounds, not the times the program must keep.
+scale=10
 if /usr/lib/wine/wine --version >/dev/null 2>&1; then
   echo "win32_e2e: this kernel runs 32-bit programs itself"
   scale=1
+  session | tee "$work/log"
+elif "${in_namespace[@]}" mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null; then
+  echo "win32_e2e: this kernel runs no 32-bit code: qemu runs them, in a user namespace"
+  session "${in_namespace[@]}" bash -c "binfmt=$binfmt entry=$entry
+    $(declare -f emulation_on)
+    emulation_on && exec \"\$@\"" - | tee "$work/log"
 else
-  echo "win32_e2e: this kernel runs no 32-bit code: qemu's user emulation runs them"
+  echo "win32_e2e: this kernel runs no 32-bit code: qemu runs them, for the whole machine"
   emulation_on
-  scale=10
+  session | tee "$work/log"
+  emulation_off
 fi
-WRAX_EXE=$work/wrax.exe WRAX_TIMEOUT_SCALE=${WRAX_TIMEOUT_SCALE:-$scale} \
-  scripts/wine-session.sh --win32 wine build/win32-e2e/tests/e2e/e2e_tests.exe \
-  --gtest_filter="$filter" | tee "$work/log"
-emulation_off
 # A renamed test would leave its pattern matching nothing, and the run would still pass.
 tr -d '\r' <"$work/log" >"$work/ran"
 for test in "${tests[@]}"; do

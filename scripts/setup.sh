@@ -9,6 +9,8 @@ packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64
   wine wine64 fonts-wine xvfb xauth openbox x11-utils xdotool imagemagick
   locales faketime python3 unzip fonts-ipafont-gothic
+  # The release exe is 32-bit: 32-bit Wine, and qemu where the kernel runs no 32-bit code.
+  wine32:i386 qemu-user-static
 )
 
 missing=()
@@ -18,6 +20,7 @@ done
 if [ ${#missing[@]} -ne 0 ]; then
   echo "setup: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
+  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi

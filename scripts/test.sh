@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Every test: the core and controller natively with sanitizers, the same tests and the
-# end-to-end tests under Wine, the release made twice and compared, and a bounded fuzz run.
-# The last line counts the tests of every stage, "wrax: N passed, N failed"; the script fails
-# when a test failed or a stage stopped.
+# end-to-end tests under Wine, the release made twice and compared, its 32-bit exe end to end,
+# and a bounded fuzz run. The last line counts the tests of every stage, "wrax: N passed, N
+# failed"; the script fails when a test failed or a stage stopped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -44,6 +44,24 @@ run_ctest() { # command...
   fi
 }
 
+# Runs a command around one GoogleTest program and counts its tests from the program's summary,
+# "[  PASSED  ] 9 tests." and "[  FAILED  ] 1 test, listed below:". A command that failed without
+# a failed test, or ran none without saying it skipped, counts as one failure.
+run_gtest() { # command...
+  local log status=0 ok bad
+  log=$(mktemp)
+  "$@" 2>&1 | tee "$log" || status=1
+  ok=$(tr -d '\r' <"$log" | sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' | tail -n 1)
+  bad=$(tr -d '\r' <"$log" | sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\?, listed below:.*/\1/p' | tail -n 1)
+  ok=${ok:-0} bad=${bad:-0}
+  if { [ "$status" -ne 0 ] && [ "$bad" -eq 0 ]; } ||
+    { [ "$ok" -eq 0 ] && [ "$bad" -eq 0 ] && ! grep -q ': skipped' "$log"; }; then
+    bad=$((bad + 1))
+  fi
+  rm -f "$log"
+  count "$ok" "$bad"
+}
+
 # Runs a check that is one test: it passes when the command succeeds.
 run_check() { # command...
   if "$@"; then count 1 0; else count 0 1; fi
@@ -76,6 +94,9 @@ run_ctest scripts/wine-session.sh ctest --preset win64
 
 stage release "the release, made twice from two clones and compared"
 run_check tests/release/reproducible.sh
+
+stage win32 "the release's 32-bit exe, end to end in 32-bit Wine (WRAX_SKIP_WIN32=1 skips it locally)"
+run_gtest tests/release/win32_e2e.sh build/dist/wrax-*-win32.zip
 
 stage bench "benchmark build (run it with build/bench/tests/bench/refresh_bench)"
 configure bench

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Runs a command inside a Wine prefix with an X display, then ends every Wine and X process it
 # started. The prefix is a fresh one, removed at the end, unless --prefix names one to keep.
-#   wine-session.sh [--user-display] [--prefix DIR] COMMAND...
+#   wine-session.sh [--user-display] [--prefix DIR] [--win32] COMMAND...
 # With --user-display the user's own display is used when there is one; otherwise a private
-# Xvfb with a window manager (without one Wine waits on every hide) is started.
+# Xvfb with a window manager (without one Wine waits on every hide) is started. With --win32 the
+# session is a 32-bit one: the 32-bit loader in a 32-bit prefix.
 set -u
 
 use_user_display=0
 kept_prefix=
+loader=/usr/lib/wine/wine64 arch=win64
 while :; do
   case "${1:-}" in
     --user-display) use_user_display=1; shift ;;
     --prefix) kept_prefix=$2; shift 2 ;;
+    --win32) loader=/usr/lib/wine/wine arch=win32; shift ;;
     *) break ;;
   esac
 done
@@ -20,19 +23,23 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/wrax-wine.XXXXXX")
 export WINEPREFIX="${kept_prefix:-$work/prefix}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 # Debian's "wine" prefers the 32-bit loader whenever wine32 is installed, and a 64-bit prefix
-# would then also be set up on its 32-bit side, under emulation on a 64-bit-only kernel. The
-# 64-bit programs get the 64-bit loader by name, for "wine" and for Wine's own tools alike.
+# would then also be set up on its 32-bit side, under emulation on a 64-bit-only kernel. Each
+# session gets its loader by name, for "wine" and for Wine's own tools alike.
 mkdir "$work/bin"
 for tool in wine wine-stable; do
-  printf '#!/bin/sh\nexec /usr/lib/wine/wine64 "$@"\n' >"$work/bin/$tool"
+  printf '#!/bin/sh\nexec %s "$@"\n' "$loader" >"$work/bin/$tool"
   chmod +x "$work/bin/$tool"
 done
-export PATH="$work/bin:$PATH" WINELOADER=/usr/lib/wine/wine64 WINEARCH=win64
+export PATH="$work/bin:$PATH" WINELOADER=$loader WINEARCH=$arch
 pids=()
 
 cleanup() {
-  wineserver -k >/dev/null 2>&1
-  wineserver -w >/dev/null 2>&1
+  # A Wine program still starting (slowly, under emulation) when the wineserver is told to end
+  # joins it afterwards and keeps it up: end it again until it stays ended.
+  for _ in 1 2 3 4 5 6; do
+    wineserver -k >/dev/null 2>&1
+    timeout 10 wineserver -w >/dev/null 2>&1 && break
+  done
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null; done
   rm -rf "$work"

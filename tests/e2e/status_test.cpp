@@ -15,17 +15,18 @@
 namespace wrax::e2e {
 namespace {
 
+// A callback of its own: a lambda has the wrong calling convention for a 32-bit EnumWindows.
+BOOL CALLBACK CollectVisibleTip(HWND window, LPARAM param) {
+    if (IsWindowVisible(window) && ClassOf(window) == "tooltips_class32") {
+        *reinterpret_cast<std::string*>(param) = TextOf(window);
+    }
+    return TRUE;
+}
+
 // The tooltip a user sees: the visible tooltip window's text, of any program.
 std::string VisibleTip() {
     std::string text;
-    EnumWindows(
-        [](HWND window, LPARAM param) {
-            if (IsWindowVisible(window) && ClassOf(window) == "tooltips_class32") {
-                *reinterpret_cast<std::string*>(param) = TextOf(window);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&text));
+    EnumWindows(CollectVisibleTip, reinterpret_cast<LPARAM>(&text));
     return text;
 }
 

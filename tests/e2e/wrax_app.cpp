@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "control_ids.h"
 #include "platform.h"
@@ -65,7 +66,27 @@ BOOL CALLBACK CollectChild(HWND window, LPARAM param) {
     return TRUE;
 }
 
+// Empty when the variable is not set.
+std::string EnvironmentText(const char* name) {
+    char text[MAX_PATH] = {};
+    DWORD length = GetEnvironmentVariableA(name, text, sizeof text);
+    return length < sizeof text ? text : "";
+}
+
 }  // namespace
+
+DWORD Scaled(DWORD timeoutMs) {
+    static const DWORD scale = [] {
+        DWORD value = std::strtoul(EnvironmentText("WRAX_TIMEOUT_SCALE").c_str(), nullptr, 10);
+        return value > 0 ? value : 1;
+    }();
+    return timeoutMs * scale;
+}
+
+std::string ProgramUnderTest() {
+    std::string path = EnvironmentText("WRAX_EXE");
+    return path.empty() ? WRAX_EXE_PATH : path;
+}
 
 std::string WindowsPath(std::string path) {
     for (char& c : path) {
@@ -77,7 +98,7 @@ std::string WindowsPath(std::string path) {
 }
 
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-    ULONGLONG end = GetTickCount64() + timeoutMs;
+    ULONGLONG end = GetTickCount64() + Scaled(timeoutMs);
     for (;;) {
         if (done()) {
             return true;
@@ -91,14 +112,14 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
 
 std::string TextOf(HWND window) {
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kStepTimeoutMs,
+    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, Scaled(kStepTimeoutMs),
                              &length)) {
         return "<no answer>";
     }
     std::string text(length + 1, '\0');
     DWORD_PTR copied = 0;
     SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]),
-                        SMTO_NORMAL, kStepTimeoutMs, &copied);
+                        SMTO_NORMAL, Scaled(kStepTimeoutMs), &copied);
     text.resize(copied);
     return text;
 }
@@ -157,7 +178,8 @@ std::string DefaultLayout(const SYSTEMTIME& time) {
 
 LRESULT SendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR result = 0;
-    SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, kStepTimeoutMs, &result);
+    SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, Scaled(kStepTimeoutMs),
+                        &result);
     return static_cast<LRESULT>(result);
 }
 
@@ -202,8 +224,8 @@ const std::vector<GameSetup>& Games() {
 void WraxApp::SetUp() {
     // Window sizes are read in real pixels, whatever the display's scale.
     SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
-    ASSERT_TRUE(CopyFileA(WindowsPath(WRAX_EXE_PATH).c_str(), Path(program_).c_str(), TRUE))
-        << WindowsPath(WRAX_EXE_PATH);
+    const std::string program = WindowsPath(ProgramUnderTest());
+    ASSERT_TRUE(CopyFileA(program.c_str(), Path(program_).c_str(), TRUE)) << program;
     std::string settings;
     for (const GameSetup& game : Games()) {
         temp_.MakeFolder(game.folder + game.baseFolder);
@@ -220,7 +242,7 @@ void WraxApp::TearDown() {
         }
         if (!WaitForExit()) {
             TerminateProcess(process_.hProcess, 1);
-            WaitForSingleObject(process_.hProcess, kStepTimeoutMs);
+            WaitForSingleObject(process_.hProcess, Scaled(kStepTimeoutMs));
         }
         CloseHandle(process_.hThread);
         CloseHandle(process_.hProcess);
@@ -253,7 +275,8 @@ bool WraxApp::Start(DWORD dpi) {
         },
         kStartTimeoutMs);
     if (!shown) {
-        ADD_FAILURE() << "the main window was not shown within " << kStartTimeoutMs << " ms";
+        ADD_FAILURE() << "the main window was not shown within " << Scaled(kStartTimeoutMs)
+                      << " ms";
     }
     return shown;
 }
@@ -263,7 +286,7 @@ bool WraxApp::Running() const {
 }
 
 bool WraxApp::WaitForExit(DWORD timeoutMs) const {
-    return WaitForSingleObject(process_.hProcess, timeoutMs) == WAIT_OBJECT_0;
+    return WaitForSingleObject(process_.hProcess, Scaled(timeoutMs)) == WAIT_OBJECT_0;
 }
 
 bool WraxApp::Close() const {
@@ -372,7 +395,7 @@ bool WraxApp::LoadInProgram(const std::string& dll, DWORD& module) const {
             GetProcAddress(GetModuleHandleA("kernel32.dll"), "LoadLibraryA")));
         HANDLE thread = CreateRemoteThread(process_.hProcess, nullptr, 0, load, remote, 0, nullptr);
         if (thread != nullptr) {
-            ran = WaitForSingleObject(thread, kStepTimeoutMs) == WAIT_OBJECT_0 &&
+            ran = WaitForSingleObject(thread, Scaled(kStepTimeoutMs)) == WAIT_OBJECT_0 &&
                   GetExitCodeThread(thread, &module);
             CloseHandle(thread);
         }

@@ -51,3 +51,7 @@ PY
 modes=$(cd "$work/unpacked" && stat -c %a wrax.exe README.txt LICENSE.txt | sort -u)
 [ "$modes" = 644 ] || { echo "the zip unpacks with modes" $modes "rather than 644" >&2; exit 1; }
 echo "the same zip twice: $zip, $(stat -c %s "$first/dist/$zip") bytes"
+# Kept for the checks that run the exe players get.
+rm -rf "$root/build/dist"
+mkdir -p "$root/build/dist"
+cp "$first/dist/$zip" "$root/build/dist/"

@@ -9,7 +9,6 @@
 #include "about_box.h"
 #include "control_ids.h"
 #include "dpi.h"
-#include "folder_picker.h"
 #include "late_bound.h"
 #include "platform.h"
 #include "resource_ids.h"
@@ -134,11 +133,11 @@ size_t IndexOf(IconLook look) {
 
 }  // namespace
 
-MainWindow::MainWindow(HINSTANCE instance) : instance_(instance), help_(instance) {}
+MainWindow::MainWindow(HINSTANCE instance, Controller& controller, HelpWindow& help, TrayIcon& tray)
+    : instance_(instance), controller_(controller), help_(help), tray_(tray) {}
 
 bool MainWindow::Register(HINSTANCE instance) {
-    return RegisterWindowClass(instance, kMainWindowClass, ForwardToObject<MainWindow>, IDI_WRAX) &&
-           HelpWindow::Register(instance);
+    return RegisterWindowClass(instance, kMainWindowClass, ForwardToObject<MainWindow>, IDI_WRAX);
 }
 
 bool MainWindow::Create() {
@@ -428,12 +427,9 @@ void MainWindow::CauseFault(WPARAM fault) {
     switch (static_cast<Fault>(fault)) {
         case Fault::ThrowInHandler:
             throw std::runtime_error("fault caused by a test");
-        case Fault::ThrowOnFolderChange:
-            throwOnFolderChange_ = true;
-            break;
-        case Fault::BreakFolderWatch:
-            if (!watch_.Handles().empty()) {
-                FindCloseChangeNotification(watch_.Handles().front());
+        default:
+            if (faultTarget_ != nullptr) {
+                faultTarget_->CauseFault(static_cast<Fault>(fault));
             }
             break;
     }
@@ -511,27 +507,6 @@ void MainWindow::SetIconLook(IconLook look, const std::string& tip) {
     tray_.SetLook(trayIcons_[IndexOf(look)].Get(), tip);
 }
 
-std::array<size_t, kGameCount> MainWindow::WatchFolders(const GameRoots& roots) {
-    watch_.Watch(roots);
-    return watch_.LeftOut();
-}
-
-void MainWindow::WatchedFolder_Change(size_t index) {
-#ifdef WRAX_TEST_HOOKS
-    if (throwOnFolderChange_) {
-        throw std::runtime_error("fault caused by a test");
-    }
-#endif
-    watch_.Rearm(index);
-    controller_.DemoFolders_Change();
-}
-
-void MainWindow::MessageLoop_End() {
-    if (window_ != nullptr) {
-        controller_.Form_Unload();
-    }
-}
-
 void MainWindow::ShowMain() {
     if (!centred_) {
         centred_ = true;
@@ -563,33 +538,11 @@ void MainWindow::SetMainNormal() {
     }
 }
 
-bool MainWindow::IsHelpVisible() {
-    return help_.IsVisible();
-}
-
-void MainWindow::CloseHelp() {
-    help_.Close();
-}
-
-void MainWindow::AddIcon() {
-    tray_.Add(window_);
-}
-
-void MainWindow::RemoveIcon() {
-    tray_.Remove();
-}
-
-std::optional<std::string> MainWindow::BrowseForFolder(const std::string& title,
-                                                       const std::string& current) {
-    return wrax::BrowseForFolder(window_, title, current);
-}
-
 void MainWindow::StopTimer() {
     KillTimer(window_, kRefreshTimerId);
 }
 
-void MainWindow::CloseAllWindows() {
-    help_.Close();
+void MainWindow::Destroy() {
     DestroyWindow(window_);
 }
 

@@ -1,5 +1,5 @@
 // The main window: the four settings on the left, instructions and the two buttons on the right.
-// It carries out what the controller asks of the windows and forwards every event to it.
+// It shows what the program asks of it and forwards the user's every action to the controller.
 #pragma once
 
 #include <windows.h>
@@ -10,18 +10,18 @@
 
 #include "control_ids.h"
 #include "controller.h"
-#include "folder_watch.h"
 #include "help_window.h"
 #include "scoped_handle.h"
-#include "system_environment.h"
 #include "shell_ops.h"
+#include "test_hooks.h"
 #include "tray_icon.h"
 
 namespace wrax {
 
-class MainWindow final : public ShellOps {
+class MainWindow {
   public:
-    explicit MainWindow(HINSTANCE instance);
+    // The help window it opens and the notification-area icon it owns the messages of.
+    MainWindow(HINSTANCE instance, Controller& controller, HelpWindow& help, TrayIcon& tray);
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
@@ -29,41 +29,34 @@ class MainWindow final : public ShellOps {
     // Creates the window and its controls and runs the startup sequence, which shows it.
     bool Create();
 
-    // ShellOps
-    void SetInstructions(const std::string& text) override;
-    std::string ReadPrefix() override;
-    std::string ReadFormat() override;
-    void SetPrefix(const std::string& text) override;
-    void SetFormat(const std::string& text) override;
-    void SetFolderBox(const GameInfo& game, const std::string& text) override;
-    void FocusReady() override;
-    void SetNamePreview(const std::string& name) override;
+    // nullptr once the window is gone.
+    HWND Handle() const { return window_; }
+
+    void SetInstructions(const std::string& text);
+    std::string ReadPrefix();
+    std::string ReadFormat();
+    void SetPrefix(const std::string& text);
+    void SetFormat(const std::string& text);
+    void SetFolderBox(const GameInfo& game, const std::string& text);
+    void FocusReady();
+    void SetNamePreview(const std::string& name);
     void ShowGameState(const GameInfo& game, GameOutcome::State state,
-                       const std::string& description) override;
-    void ShowMain() override;
-    void HideMain() override;
-    void SetMainNormal() override;
-    bool IsHelpVisible() override;
-    void CloseHelp() override;
-    void AddIcon() override;
-    void RemoveIcon() override;
-    void SetIconLook(IconLook look, const std::string& tip) override;
-    std::optional<std::string> BrowseForFolder(const std::string& title,
-                                               const std::string& current) override;
-    std::array<size_t, kGameCount> WatchFolders(const GameRoots& roots) override;
-    void StopTimer() override;
-    void CloseAllWindows() override;
+                       const std::string& description);
+    void ShowMain();
+    void HideMain();
+    void SetMainNormal();
+    void SetIconLook(IconLook look, const std::string& tip);
+    void StopTimer();
+    void Destroy();
+#ifdef WRAX_TEST_HOOKS
+    void SetFaultTarget(FaultTarget& target) {
+        faultTarget_ = &target;
+    }
+#endif
 
-    // What the message loop waits on besides messages, and what it calls when one signals.
-    const std::vector<HANDLE>& WatchHandles() const { return watch_.Handles(); }
-    void WatchedFolder_Change(size_t index);
-    // After a failed wait: false when no watch was found broken.
-    bool DropBrokenWatches() { return watch_.DropBroken(); }
-    // The message loop has ended: unless the window was closed, which shut the program down
-    // already, the shutdown runs now.
-    void MessageLoop_End();
-
-    void Attach(HWND window) { window_ = window; }
+    void Attach(HWND window) {
+        window_ = window;
+    }
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   private:
@@ -111,18 +104,16 @@ class MainWindow final : public ShellOps {
     UINT startAgain_ = 0;
 #ifdef WRAX_TEST_HOOKS
     UINT faultMessage_ = 0;
-    bool throwOnFolderChange_ = false;
+    FaultTarget* faultTarget_ = nullptr;
 #endif
     bool centred_ = false;
     // The next activation gives the focus to "Ready To Play!"; otherwise the control that had
     // the focus gets it back, as in a dialog.
     bool focusReadyOnActivate_ = false;
     HWND savedFocus_ = nullptr;
-    HelpWindow help_;
-    TrayIcon tray_;
-    FolderWatch watch_;
-    SystemEnvironment environment_;
-    Controller controller_{*this, environment_};
+    Controller& controller_;
+    HelpWindow& help_;
+    TrayIcon& tray_;
 };
 
 }  // namespace wrax

@@ -17,4 +17,13 @@ enum class Fault : WPARAM {
     BreakFolderWatch,
 };
 
+// Where the faults that lie beyond a window are caused: the message loop's and the watch's.
+class FaultTarget {
+  public:
+    virtual void CauseFault(Fault fault) = 0;
+
+  protected:
+    ~FaultTarget() = default;
+};
+
 }  // namespace wrax

@@ -17,10 +17,6 @@ constexpr size_t kMaxHandles = MAXIMUM_WAIT_OBJECTS - 1;
 
 }  // namespace
 
-FolderWatch::~FolderWatch() {
-    Clear();
-}
-
 void FolderWatch::Watch(const GameRoots& roots) {
     GameRoots existing;
     for (size_t game = 0; game < kGameCount; ++game) {
@@ -67,6 +63,7 @@ void FolderWatch::Watch(const GameRoots& roots) {
         HANDLE handle =
             FindFirstChangeNotificationA(target.folder.c_str(), target.subtree, target.changes);
         if (handle != INVALID_HANDLE_VALUE) {
+            owned_.emplace_back(handle);
             handles_.push_back(handle);
         }
     }
@@ -123,8 +120,7 @@ void FolderWatch::Rearm(size_t index) {
     }
     // The folder has gone: a handle left signalled would keep the loop spinning. Forgetting the
     // folders makes the next pass watch afresh whatever exists then.
-    FindCloseChangeNotification(handles_[index]);
-    handles_.erase(handles_.begin() + static_cast<ptrdiff_t>(index));
+    Drop(index);
     targets_.clear();
 }
 
@@ -132,8 +128,7 @@ bool FolderWatch::DropBroken() {
     size_t before = handles_.size();
     for (size_t i = handles_.size(); i-- > 0;) {
         if (WaitForSingleObject(handles_[i], 0) == WAIT_FAILED) {
-            FindCloseChangeNotification(handles_[i]);
-            handles_.erase(handles_.begin() + static_cast<ptrdiff_t>(i));
+            Drop(i);
         }
     }
     if (handles_.size() == before) {
@@ -144,10 +139,13 @@ bool FolderWatch::DropBroken() {
     return true;
 }
 
+void FolderWatch::Drop(size_t index) {
+    owned_.erase(owned_.begin() + static_cast<ptrdiff_t>(index));
+    handles_.erase(handles_.begin() + static_cast<ptrdiff_t>(index));
+}
+
 void FolderWatch::Clear() {
-    for (HANDLE handle : handles_) {
-        FindCloseChangeNotification(handle);
-    }
+    owned_.clear();
     handles_.clear();
     targets_.clear();
 }

@@ -9,16 +9,12 @@
 #include <vector>
 
 #include "demo_files.h"
+#include "scoped_handle.h"
 
 namespace wrax {
 
 class FolderWatch {
   public:
-    FolderWatch() = default;
-    ~FolderWatch();
-    FolderWatch(const FolderWatch&) = delete;
-    FolderWatch& operator=(const FolderWatch&) = delete;
-
     // Watches each game's roots that exist for folders appearing in them, and, as Wine does not
     // report changes below the top folder of a watched tree, each subfolder's "demos" folder by
     // itself, or the subfolder for its "demos" folder to appear when the game has not recorded
@@ -49,9 +45,12 @@ class FolderWatch {
 
     static std::vector<Target> TargetsBelow(const GameRoots& roots);
     static Target DemosTarget(const std::string& subfolder, size_t game);
+    void Drop(size_t index);
     void Clear();
 
     std::vector<Target> targets_;
+    std::vector<OwnedChangeHandle> owned_;
+    // The same handles, in the one array the wait takes.
     std::vector<HANDLE> handles_;
     std::array<size_t, kGameCount> leftOut_ = {};
     // The roots that existed at the last look below them, and whether a notification has come

@@ -34,14 +34,15 @@ bool MatchesExtension(std::string_view extension, const char* pattern) {
     return pos == extension.size();
 }
 
-std::vector<std::string> RootsOf(const AppState& state, const GameInfo& game) {
+std::vector<std::string> RootsOf(const AppState& state, const GameInfo& game,
+                                 DemoListings& listings) {
     std::vector<std::string> roots;
     if (!IsInstalled(state, game)) {
         return roots;
     }
     roots.push_back(state.*game.folder);
     for (const UserGameFolder& folder : game.userFolders) {
-        std::string base = platform::KnownFolderPath(folder.base);
+        const std::string& base = listings.UserFolder(folder.base);
         if (!base.empty()) {
             roots.push_back(base + folder.subfolder);
         }
@@ -80,16 +81,16 @@ void FitRecordPath(const GameInfo& game, const std::string& folder,
 }
 
 // One listing of every root; the demos folders themselves are read by the lookups.
-DemoPlaces FindDemoPlaces(const AppState& state) {
+DemoPlaces FindDemoPlaces(const AppState& state, DemoListings& listings) {
     DemoPlaces places;
     for (const GameInfo& game : kGames) {
-        std::vector<std::string> roots = RootsOf(state, game);
+        std::vector<std::string> roots = RootsOf(state, game, listings);
         if (roots.empty()) {
             continue;
         }
         places.rules.badFirstChars += game.nameMayNotStartWith;
         for (const std::string& root : roots) {
-            std::vector<std::string> subfolders = platform::Subfolders(root);
+            const std::vector<std::string>& subfolders = listings.Subfolders(root);
             if (&root == &roots.front()) {
                 FitRecordPath(game, root, subfolders, places.rules);
             }
@@ -167,7 +168,7 @@ int LastOfSameLength(int number) {
 
 // The first number no demo of its stem carries in any folder.
 std::string FirstFreeName(const AppState& state, const Moment& now, DemoListings& listings) {
-    const DemoPlaces places = FindDemoPlaces(state);
+    const DemoPlaces places = FindDemoPlaces(state, listings);
     std::string listedStem;
     std::vector<bool> taken;
     for (int first = 1; first <= kMaxDemoNumber;) {
@@ -191,18 +192,25 @@ std::string FirstFreeName(const AppState& state, const Moment& now, DemoListings
 
 }  // namespace
 
-GameRoots DemoRoots(const AppState& state) {
+GameRoots DemoRoots(const AppState& state, DemoListings& listings) {
     GameRoots roots;
     for (const GameInfo& game : kGames) {
-        roots[IndexOf(game)] = RootsOf(state, game);
+        roots[IndexOf(game)] = RootsOf(state, game, listings);
     }
     return roots;
 }
 
-const std::vector<std::string>& DemoListings::FoldedNames(const std::string& folder) {
+GameRoots DemoRoots(const AppState& state) {
+    DemoListings listings;
+    return DemoRoots(state, listings);
+}
+
+template <typename Read>
+const std::vector<std::string>& DemoListings::Kept(Listings& kept, const std::string& folder,
+                                                   Read read) {
     // Taken before the folder is read: a name that comes during the reading moves it on.
     std::optional<long long> stamp = platform::SettledStamp(folder);
-    auto [place, made] = listings_.try_emplace(folder);
+    auto [place, made] = kept.try_emplace(folder);
     Listing& listing = place->second;
     listing.used = true;
     if (made) {
@@ -211,29 +219,53 @@ const std::vector<std::string>& DemoListings::FoldedNames(const std::string& fol
     }
     if (made || !listing.keepsTimes || !stamp || listing.stamp != stamp) {
         listing.stamp = stamp;
-        listing.names = platform::FileNames(folder);
-        for (std::string& name : listing.names) {
-            name = platform::FoldCase(std::move(name));
-        }
-        std::sort(listing.names.begin(), listing.names.end());
+        read(listing.names);
     }
     return listing.names;
 }
 
+const std::vector<std::string>& DemoListings::FoldedNames(const std::string& folder) {
+    return Kept(files_, folder, [&](std::vector<std::string>& names) {
+        names = platform::FileNames(folder);
+        for (std::string& name : names) {
+            name = platform::FoldCase(std::move(name));
+        }
+        std::sort(names.begin(), names.end());
+    });
+}
+
+const std::vector<std::string>& DemoListings::Subfolders(const std::string& folder) {
+    return Kept(subfolders_, folder,
+                [&](std::vector<std::string>& names) { names = platform::Subfolders(folder); });
+}
+
+const std::string& DemoListings::UserFolder(platform::KnownFolder kind) {
+    auto [place, made] = userFolders_.try_emplace(kind);
+    if (made) {
+        place->second = platform::KnownFolderPath(kind);
+    }
+    return place->second;
+}
+
 void DemoListings::ForgetUnused() {
-    for (auto listing = listings_.begin(); listing != listings_.end();) {
+    ForgetUnusedOf(files_);
+    ForgetUnusedOf(subfolders_);
+}
+
+void DemoListings::ForgetUnusedOf(Listings& kept) {
+    for (auto listing = kept.begin(); listing != kept.end();) {
         if (listing->second.used) {
             listing->second.used = false;
             ++listing;
         } else {
-            listing = listings_.erase(listing);
+            listing = kept.erase(listing);
         }
     }
 }
 
 bool NamesDemoOnDisk(const AppState& state, const std::string& name, DemoListings& listings) {
     bool found = false;
-    for (const DemoFolder& folder : FindDemoPlaces(state).folders) {
+    for (const DemoFolder& folder : FindDemoPlaces(state, listings).folders) {
         ForEachEnding(listings, folder.path, name, [&](std::string_view ending) {
             found = found || IsDemoExtension(ending, *folder.game);
         });

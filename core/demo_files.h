@@ -15,19 +15,19 @@ namespace wrax {
 // The folder, below the game's base folder or a mod's, that a game records its demos into.
 inline constexpr const char* kDemoFolderName = "demos";
 
-// Folders below which a game records demos, in a "demos" folder of the base or of any mod
-// folder, in the order of kGames: the game's folder, then its source ports' folders for the
-// user; none for a game that is not installed.
-using GameRoots = std::array<std::vector<std::string>, kGameCount>;
-GameRoots DemoRoots(const AppState& state);
-
-// The file names of the demos folders, kept from one pass to the next: a folder is read again
-// only when the file system's time of its last change moved, so a pass costs the same however
-// many demos lie on disk. Where that time cannot be trusted, the folder is read every time.
+// What the passes know of the disk, kept from one to the next: the names in the demos folders and
+// the mod folders of the games, and the user's folders. A folder is read again only when the file
+// system's time of its last change moved, so a pass costs the same however many demos lie on
+// disk; where that time cannot be trusted, the folder is read every time.
 class DemoListings {
   public:
     // The folder's file names, each in the one case of platform::FoldCase, sorted.
     const std::vector<std::string>& FoldedNames(const std::string& folder);
+    // The folder's subfolders, as platform::Subfolders gives them.
+    const std::vector<std::string>& Subfolders(const std::string& folder);
+    // The user's folder of that kind, asked of the system once: it moves only when the user
+    // moves it, and the next start sees that.
+    const std::string& UserFolder(platform::KnownFolder kind);
     // Lets go of every folder not asked for since the last call.
     void ForgetUnused();
 
@@ -38,8 +38,26 @@ class DemoListings {
         std::vector<std::string> names;
         bool used = true;
     };
-    std::map<std::string, Listing> listings_;
+    using Listings = std::map<std::string, Listing>;
+
+    // The folder's listing in `kept`, made again by read(names) unless the folder is known
+    // unchanged since.
+    template <typename Read>
+    static const std::vector<std::string>& Kept(Listings& kept, const std::string& folder,
+                                                Read read);
+    static void ForgetUnusedOf(Listings& kept);
+
+    Listings files_;
+    Listings subfolders_;
+    std::map<platform::KnownFolder, std::string> userFolders_;
 };
+
+// Folders below which a game records demos, in a "demos" folder of the base or of any mod
+// folder, in the order of kGames: the game's folder, then its source ports' folders for the
+// user; none for a game that is not installed.
+using GameRoots = std::array<std::vector<std::string>, kGameCount>;
+GameRoots DemoRoots(const AppState& state, DemoListings& listings);
+GameRoots DemoRoots(const AppState& state);
 
 // True when a demo of that name, with any game's extension, is in a watched folder.
 bool NamesDemoOnDisk(const AppState& state, const std::string& name, DemoListings& listings);

@@ -48,7 +48,7 @@ bool CoreEnvironment::NamesDemoOnDisk(const AppState& state, const std::string& 
 }
 
 GameRoots CoreEnvironment::DemoRoots(const AppState& state) {
-    return wrax::DemoRoots(state);
+    return wrax::DemoRoots(state, listings_);
 }
 
 }  // namespace wrax

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstring>
 
 #include "ansi_text.h"
@@ -78,26 +77,14 @@ const std::array<const char*, 6> kDevices = {"CON", "PRN", "AUX", "NUL", "CONIN$
 const std::array<const char*, 2> kNumberedDevices = {"COM", "LPT"};
 constexpr std::string_view kDeviceDigits = "0123456789\xB9\xB2\xB3";
 
-bool SameLetters(std::string_view text, std::string_view upper) {
-    if (text.size() != upper.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(text[i])) != upper[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool IsDeviceName(std::string_view word) {
     for (const char* device : kDevices) {
-        if (SameLetters(word, device)) {
+        if (EqualIgnoringCase(word, device)) {
             return true;
         }
     }
     for (const char* device : kNumberedDevices) {
-        if (word.size() == 4 && SameLetters(word.substr(0, 3), device) &&
+        if (word.size() == 4 && EqualIgnoringCase(word.substr(0, 3), device) &&
             kDeviceDigits.find(word[3]) != std::string_view::npos) {
             return true;
         }

@@ -9,6 +9,8 @@ packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64
   wine wine64 fonts-wine xvfb xauth openbox x11-utils xdotool imagemagick
   locales faketime python3 unzip fonts-ipafont-gothic
+  # A real Quake 3 engine with free game data, to run the scripts Wrax writes.
+  ioquake3 openarena
   # The release exe is 32-bit: 32-bit Wine, and qemu where the kernel runs no 32-bit code.
   wine32:i386 qemu-user-static
 )

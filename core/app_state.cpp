@@ -26,10 +26,14 @@ const std::array<GameInfo, kGameCount> kGames = {{
      // Every client records with "record" into demos\ of its game folder (client/cl_main.c);
      // Q2PRO compresses with -z (src/client/demo.c).
      {".dm2", ".dm2.gz"},
-     // Yamagi: Documents (src/backends/windows/system.c Sys_GetHomeDir); KMQuake2: Saved Games
-     // (NT6_SAVEDIR of its Windows system code). Q2PRO and r1q2 keep everything in the game folder.
-     {{platform::KnownFolder::Documents, "YamagiQ2\\"},
-      {platform::KnownFolder::SavedGames, "KMQuake2\\"}},
+     // Yamagi: Documents (src/backends/windows/system.c Sys_GetHomeDir), searched first unless
+     // portable (src/common/filesystem.c FS_BuildRawPath adds it last, FS_AddDirToSearchPath puts
+     // each at the head); KMQuake2: Saved Games (NT6_SAVEDIR of its Windows system code), put at
+     // the head of the path by qcommon/files.c FS_AddSaveGameDirectory. Q2PRO (src/common/files.c
+     // setup_base_paths: no homedir unless set) and r1q2 keep everything in the game folder.
+     // Every client searches the mod the player runs (game) before baseq2.
+     {{platform::KnownFolder::Documents, "YamagiQ2\\", "Yamagi Quake II"},
+      {platform::KnownFolder::SavedGames, "KMQuake2\\", "KMQuake2"}},
      // Steam's Quake II: the classic game in the root of its folder.
      "2320",
      // GOG's classic Quake II (the key Paril/q2pro's src/windows/system.c reads), then the App
@@ -72,9 +76,12 @@ const std::array<GameInfo, kGameCount> kGames = {{
      // Quake3e records to .tmp and renames it when the recording stops (code/client/cl_main.c);
      // CNQ3 writes .dm_68 (code/client/cl_main.cpp).
      {".dm_#", ".tmp"},
-     // ioquake3: %APPDATA%\Quake3 (code/sys/sys_win32.c Sys_DefaultHomePath). Quake3e (built
-     // without USE_PROFILES) and CNQ3 keep everything in the game folder.
-     {{platform::KnownFolder::RoamingAppData, "Quake3\\"}},
+     // ioquake3: %APPDATA%\Quake3 (code/sys/sys_win32.c Sys_DefaultHomePath), searched before
+     // fs_basepath (code/qcommon/files.c FS_InitPathVars, FS_AddGameDirectories). Quake3e (built
+     // without USE_PROFILES: code/qcommon/files.c FS_Startup takes fs_basepath for fs_homepath)
+     // and CNQ3 keep everything in the game folder. Every client searches the mod the player runs
+     // (fs_game) before baseq3.
+     {{platform::KnownFolder::RoamingAppData, "Quake3\\", "ioquake3"}},
      // The app and GOG game that ioquake3's Sys_SteamPath and Sys_GogPath look for
      // (code/sys/sys_win32.c), then the retail CD installer's key (read by Quake 3 tools and
      // engines alike, INSTALLPATH).

@@ -39,10 +39,12 @@ struct ScriptLine {
 using ScriptBody = std::vector<ScriptLine>;
 
 // A source port's folder for the user's own files, demos among them: a mod folder below it
-// holds a demos folder, as in the game folder.
+// holds a demos folder, as in the game folder. The port searches it before the game folder, so a
+// script left in it runs instead of the one in the base folder.
 struct UserGameFolder {
     platform::KnownFolder base;
     const char* subfolder;  // with its trailing backslash
+    const char* client;     // the port's name, as players know it
 };
 
 struct GameInfo {

@@ -36,6 +36,10 @@ enum class Durability {
 
 bool IsFolder(const std::string& path);
 
+// Bytes the user may still write on the folder's drive; nothing when the system cannot tell (the
+// folder does not exist).
+std::optional<unsigned long long> FreeBytes(const std::string& folder);
+
 // Replaces the file whole: the bytes go to a temporary file in the same folder, which is then
 // moved over the target. On failure the target is untouched, no temporary file remains and
 // LastError() tells why.

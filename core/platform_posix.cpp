@@ -1,6 +1,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,6 +87,15 @@ bool IsPlainFile(const std::string& path) {
 bool IsFolder(const std::string& path) {
     struct stat info;
     return stat(Native(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::optional<unsigned long long> FreeBytes(const std::string& folder) {
+    // f_bavail, not f_bfree: the blocks kept for root are not the user's to fill.
+    struct statvfs volume;
+    if (statvfs(Native(folder).c_str(), &volume) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<unsigned long long>(volume.f_bavail) * volume.f_frsize;
 }
 
 ErrorCode LastError() {

@@ -106,6 +106,15 @@ bool IsFolder(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+std::optional<unsigned long long> FreeBytes(const std::string& folder) {
+    // What the caller may use: a disk quota counts, the whole volume's free space does not.
+    ULARGE_INTEGER available;
+    if (!GetDiskFreeSpaceExA(folder.c_str(), &available, nullptr, nullptr)) {
+        return std::nullopt;
+    }
+    return available.QuadPart;
+}
+
 ErrorCode LastError() {
     return GetLastError();
 }

@@ -157,24 +157,36 @@ void Controller::WriteLiveScripts() {
     leftOut_ = shell_.WatchFolders(environment_.DemoRoots(state_));
     Moment now = environment_.Now();
     lastPass_ = environment_.WriteScripts(state_, now);
+    lastChecks_ = environment_.CheckRecordings(state_);
     ShowPassOutcome(now);
 }
 
 void Controller::ShowPassOutcome(const Moment& time) {
     std::vector<const GameInfo*> failing;
+    std::vector<const GameInfo*> warned;
     for (const GameInfo& game : kGames) {
         const GameOutcome& outcome = lastPass_.games[IndexOf(game)];
+        const GameChecks& checks = lastChecks_[IndexOf(game)];
         std::string text = GameStateText(game, state_, outcome, time);
         if (size_t leftOut = leftOut_[IndexOf(game)]; leftOut > 0) {
             text += "\r\n" + UnwatchedFoldersLine(leftOut);
         }
-        shell_.ShowGameState(game, outcome.state, text);
+        text += ChecksText(checks);
+        // A recording these checks foresee is lost as surely as one without scripts: the same
+        // warning look.
+        GameOutcome::State look = outcome.state;
+        if (outcome.state == GameOutcome::State::Written && checks.Found()) {
+            look = GameOutcome::State::Failed;
+            warned.push_back(&game);
+        }
+        shell_.ShowGameState(game, look, text);
         if (outcome.state == GameOutcome::State::Failed) {
             failing.push_back(&game);
         }
     }
     shell_.SetNamePreview(state_.DemoName);
-    shell_.SetIconLook(failing.empty() ? IconLook::Normal : IconLook::Warning, IconTip(failing));
+    shell_.SetIconLook(failing.empty() && warned.empty() ? IconLook::Normal : IconLook::Warning,
+                       IconTip(failing, warned));
 }
 
 void Controller::UpdateNamePreview() {

@@ -52,6 +52,7 @@ class Controller {
     Environment& environment_;
     AppState state_;
     PassResult lastPass_;
+    PassChecks lastChecks_;
     // Of each game's folders, how many the last pass could not watch.
     std::array<size_t, kGameCount> leftOut_ = {};
     // Without a usable program folder there is no settings file: never read or write one

@@ -51,4 +51,8 @@ GameRoots CoreEnvironment::DemoRoots(const AppState& state) {
     return wrax::DemoRoots(state, listings_);
 }
 
+PassChecks CoreEnvironment::CheckRecordings(const AppState& state) {
+    return wrax::CheckRecordings(state, listings_);
+}
+
 }  // namespace wrax

@@ -10,6 +10,7 @@
 #include "app_state.h"
 #include "demo_files.h"
 #include "moment.h"
+#include "recording_checks.h"
 #include "scripts.h"
 
 namespace wrax {
@@ -35,6 +36,9 @@ class Environment {
     virtual std::string FreshDemoName(const AppState& state, const Moment& now) = 0;
     virtual bool NamesDemoOnDisk(const AppState& state, const std::string& name) = 0;
     virtual GameRoots DemoRoots(const AppState& state) = 0;
+    // Stray scripts and full drives that would lose a recording although the scripts were
+    // written.
+    virtual PassChecks CheckRecordings(const AppState& state) = 0;
 };
 
 // Everything but the program's folder, straight from the core.
@@ -51,6 +55,7 @@ class CoreEnvironment : public Environment {
     std::string FreshDemoName(const AppState& state, const Moment& now) override;
     bool NamesDemoOnDisk(const AppState& state, const std::string& name) override;
     GameRoots DemoRoots(const AppState& state) override;
+    PassChecks CheckRecordings(const AppState& state) override;
 
   private:
     // Kept from pass to pass, so thousands of demos on disk cost a pass nothing.

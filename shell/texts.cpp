@@ -47,6 +47,39 @@ std::string MissingBaseFolderHint(const GameInfo& game, const AppState& state) {
            game.displayName + " is installed in, the one that holds " + base + ".";
 }
 
+// Whole megabytes, rounded down: free room is never overstated.
+std::string Megabytes(unsigned long long bytes) {
+    constexpr unsigned long long kMegabyte = 1024 * 1024;
+    return bytes < kMegabyte ? "less than 1 MB" : std::to_string(bytes / kMegabyte) + " MB";
+}
+
+std::string StrayScriptLine(const StrayScript& script) {
+    std::string where;
+    if (script.client != nullptr) {
+        where = std::string(" in ") + script.client;
+    }
+    if (!script.mod.empty()) {
+        where += " when you play the mod " + script.mod;
+    }
+    return "Stray script: the game runs " + script.path + " instead of Wrax's" + where +
+           ", so it does not record under the names Wrax makes. Delete that file.";
+}
+
+std::string LowRoomLine(const LowRoom& low) {
+    return "Drive " + low.drive + " has " + Megabytes(low.freeBytes) +
+           " free: a long demo can take " + Megabytes(kLongRecordingBytes) +
+           ", and one cut short when the drive fills up is lost. Make room on " + low.drive + ".";
+}
+
+// Names joined by " and ".
+std::string GameNames(const std::vector<const GameInfo*>& games) {
+    std::string names;
+    for (const GameInfo* game : games) {
+        names += (names.empty() ? "" : " and ") + std::string(game->displayName);
+    }
+    return names;
+}
+
 }  // namespace
 
 std::string InstructionsText() {
@@ -134,15 +167,26 @@ std::string UnwatchedFoldersLine(size_t count) {
            "record over the last demo.";
 }
 
-std::string IconTip(const std::vector<const GameInfo*>& failing) {
-    if (failing.empty()) {
-        return "Wrax";
+std::string ChecksText(const GameChecks& checks) {
+    std::string text;
+    for (const StrayScript& script : checks.strayScripts) {
+        text += "\r\n" + StrayScriptLine(script);
     }
-    std::string names;
-    for (const GameInfo* game : failing) {
-        names += (names.empty() ? "" : " and ") + std::string(game->displayName);
+    for (const LowRoom& low : checks.lowRoom) {
+        text += "\r\n" + LowRoomLine(low);
     }
-    return std::string(FitHead("Wrax: cannot write " + names + " scripts", 63));
+    return text;
+}
+
+std::string IconTip(const std::vector<const GameInfo*>& failing,
+                    const std::vector<const GameInfo*>& warned) {
+    if (!failing.empty()) {
+        return std::string(FitHead("Wrax: cannot write " + GameNames(failing) + " scripts", 63));
+    }
+    if (!warned.empty()) {
+        return std::string(FitHead("Wrax: " + GameNames(warned) + " may lose a recording", 63));
+    }
+    return "Wrax";
 }
 
 std::string NoAnswerText() {

@@ -6,6 +6,7 @@
 
 #include "app_state.h"
 #include "moment.h"
+#include "recording_checks.h"
 #include "scripts.h"
 
 namespace wrax {
@@ -29,9 +30,14 @@ std::string GameStateText(const GameInfo& game, const AppState& state, const Gam
 // The line a game's emblem tooltip gains when `count` of its mod folders are not watched.
 std::string UnwatchedFoldersLine(size_t count);
 
-// The notification-area tip: "Wrax", or which games' scripts cannot be written. At most 63
-// characters, all the tip holds.
-std::string IconTip(const std::vector<const GameInfo*>& failing);
+// What a game's emblem tooltip gains for what the checks found: a line for each, each after CR
+// LF; empty for nothing.
+std::string ChecksText(const GameChecks& checks);
+
+// The notification-area tip: "Wrax", or which games' scripts cannot be written, or else which
+// games may lose a recording. At most 63 characters, all the tip holds.
+std::string IconTip(const std::vector<const GameInfo*>& failing,
+                    const std::vector<const GameInfo*>& warned = {});
 
 // What a second start says when the running copy does not answer its request to show itself.
 std::string NoAnswerText();

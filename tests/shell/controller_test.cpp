@@ -135,8 +135,17 @@ class FakeEnvironment : public CoreEnvironment {
         calls.push_back(std::string("WriteIdleScript ") + game.id);
         return CoreEnvironment::WriteIdleScript(state, game);
     }
+    // A drive short of room cannot be made on demand: it stands in for Quake 3's.
+    PassChecks CheckRecordings(const AppState& state) override {
+        PassChecks checks = CoreEnvironment::CheckRecordings(state);
+        if (lowRoom) {
+            checks[IndexOf(Quake3())].lowRoom.push_back(*lowRoom);
+        }
+        return checks;
+    }
 
     Calls& calls;
+    std::optional<LowRoom> lowRoom;
     std::optional<std::string> folder;
     std::string storeFolder;
     Moment now = {2000, 1, 9, 21, 14, 7};
@@ -397,6 +406,47 @@ TEST_F(ControllerTest, EveryPassShowsEachGamesStateAndAFailureInTheIcon) {
     EXPECT_EQ(shell.states, (std::array<State, kGameCount>{State::NotInstalled, State::Written}));
     EXPECT_EQ(shell.iconLook, IconLook::Normal);
     EXPECT_EQ(shell.iconTip, "Wrax");
+}
+
+TEST_F(ControllerTest, WhatWouldLoseARecordingWarnsInTheEmblemAndTheIcon) {
+    using State = GameOutcome::State;
+    controller.Form_Load();
+    const std::array<std::string, kGameCount> plain = shell.descriptions;
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        GameChecks found;
+    } cases[] = {
+        {"a stray script in a mod folder",
+         [this] {
+             temp.MakeFolder("Quake3/cpma");
+             temp.Write("Quake3/cpma/wrax1.cfg", "");
+         },
+         {{{temp.Win("Quake3\\cpma\\wrax1.cfg"), nullptr, "cpma"}}, {}}},
+        {"a drive short of room",
+         [this] {
+             environment.lowRoom = LowRoom{"C:", 42ull << 20};
+         },
+         {{}, {{"C:", 42ull << 20}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        controller.tmrMakeConfig_Timer();
+        EXPECT_EQ(shell.states, (std::array<State, kGameCount>{State::Written, State::Failed}))
+            << "the warning look, though the scripts were written";
+        EXPECT_EQ(shell.descriptions[0], plain[0]);
+        EXPECT_EQ(shell.descriptions[1], plain[1] + ChecksText(c.found));
+        EXPECT_EQ(shell.iconLook, IconLook::Warning);
+        EXPECT_EQ(shell.iconTip, "Wrax: Quake 3 may lose a recording");
+
+        std::filesystem::remove(temp.Native("Quake3/cpma/wrax1.cfg"));
+        environment.lowRoom.reset();
+        controller.tmrMakeConfig_Timer();
+        EXPECT_EQ(shell.states, (std::array<State, kGameCount>{State::Written, State::Written}));
+        EXPECT_EQ(shell.descriptions, plain);
+        EXPECT_EQ(shell.iconLook, IconLook::Normal);
+    }
 }
 
 TEST_F(ControllerTest, FoldersLeftUnwatchedAreToldInThatGamesEmblemOnly) {

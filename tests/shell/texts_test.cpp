@@ -102,6 +102,49 @@ TEST(Texts, TheIconTipNamesTheFailingGamesWithinSixtyThreeCharacters) {
     EXPECT_LE(both.size(), 63u);
 }
 
+TEST(Texts, AWarnedGameIsNamedInTheIconTipUnlessAWriteFailed) {
+    EXPECT_EQ(IconTip({}, {&Quake3()}), "Wrax: Quake 3 may lose a recording");
+    EXPECT_EQ(IconTip({&Quake2()}, {&Quake3()}), "Wrax: cannot write Quake 2 scripts")
+        << "a failed write is the greater trouble";
+    std::string both = IconTip({}, {&Quake2(), &Quake3()});
+    EXPECT_EQ(both, "Wrax: Quake 2 and Quake 3 may lose a recording");
+    EXPECT_LE(both.size(), 63u);
+}
+
+TEST(Texts, EachCheckFoundGetsALineSayingWhereAndWhatToDo) {
+    EXPECT_EQ(ChecksText({}), "");
+    const std::string need = std::to_string(kLongRecordingBytes / (1024 * 1024)) + " MB";
+    const std::string appData = "C:\\Users\\jo\\AppData\\Roaming\\Quake3\\";
+    const struct {
+        GameChecks checks;
+        std::string text;
+    } cases[] = {
+        {{{{appData + "baseq3\\wrax1.cfg", "ioquake3", ""}}, {}},
+         "\r\nStray script: the game runs " + appData +
+             "baseq3\\wrax1.cfg instead of Wrax's in ioquake3, so it does not record under the "
+             "names Wrax makes. Delete that file."},
+        {{{{appData + "osp\\wrax0.cfg", "ioquake3", "osp"}}, {}},
+         "\r\nStray script: the game runs " + appData +
+             "osp\\wrax0.cfg instead of Wrax's in ioquake3 when you play the mod osp, so it does "
+             "not record under the names Wrax makes. Delete that file."},
+        {{{{"D:\\Quake2\\ctf\\wrax1.cfg", nullptr, "ctf"}}, {}},
+         "\r\nStray script: the game runs D:\\Quake2\\ctf\\wrax1.cfg instead of Wrax's when you "
+         "play the mod ctf, so it does not record under the names Wrax makes. Delete that file."},
+        {{{}, {{"C:", 42ull << 20}}},
+         "\r\nDrive C: has 42 MB free: a long demo can take " + need +
+             ", and one cut short when the drive fills up is lost. Make room on C:."},
+        {{{{"D:\\Quake2\\ctf\\wrax1.cfg", nullptr, "ctf"}}, {{"\\\\nas\\games", 1023}}},
+         "\r\nStray script: the game runs D:\\Quake2\\ctf\\wrax1.cfg instead of Wrax's when you "
+         "play the mod ctf, so it does not record under the names Wrax makes. Delete that file."
+         "\r\nDrive \\\\nas\\games has less than 1 MB free: a long demo can take " +
+             need +
+             ", and one cut short when the drive fills up is lost. Make room on \\\\nas\\games."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ChecksText(c.checks), c.text);
+    }
+}
+
 TEST(Texts, TheUnwatchedLineCountsTheFoldersAndSaysWhatToDo) {
     EXPECT_EQ(UnwatchedFoldersLine(17),
               "Mod folders too many to watch one by one: 17. Wait ten seconds after a recording "

@@ -1,0 +1,107 @@
+#include "recording_checks.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "ansi_text.h"
+#include "platform.h"
+#include "scripts.h"
+
+namespace wrax {
+
+// Measured with Debian's ioquake3 on OpenArena's oa_dm1 with ten to twelve bots at sv_fps 20:
+// about 100 KB a minute (204 KB in two minutes: 2152 snapshots of 86 bytes on average). A fast
+// server sends up to 125 snapshots a second (ec-/Quake3e code/server/sv_init.c: sv_fps 10 to
+// 125), 6.25 times as many: about
+// 625 KB a minute, 38 MB an hour. Real players in a busy fight see more than those bots did, so
+// an hour's demo is given room to grow past two and a half times that.
+const unsigned long long kLongRecordingBytes = 100ull << 20;
+
+namespace {
+
+constexpr const char* kScriptNames[] = {kStartScriptName, kStopScriptName};
+
+// The scripts below `root` that a client runs instead of the base folder's: in the game folder
+// each mod's, while the player runs that mod; in a port's folder for the user every game dir's,
+// the base's too, as the port searches that folder first.
+void FindStrayScripts(const GameInfo& game, const std::string& root, const char* client,
+                      DemoListings& listings, std::vector<StrayScript>& found) {
+    const std::string base = DisplayFolder(game.baseSubfolder);
+    for (const std::string& gameDir : listings.Subfolders(root)) {
+        bool isBase = EqualIgnoringCase(gameDir, base);
+        if (client == nullptr && isBase) {
+            continue;
+        }
+        for (const char* name : kScriptNames) {
+            std::string path = root + gameDir + '\\' + name;
+            if (platform::IsPlainFile(path)) {
+                found.push_back({std::move(path), client, isBase ? std::string() : gameDir});
+            }
+        }
+    }
+}
+
+GameChecks CheckGame(const AppState& state, const GameInfo& game, DemoListings& listings) {
+    GameChecks checks;
+    if (!IsInstalled(state, game)) {
+        return checks;
+    }
+    std::vector<std::string> recordsTo = {state.*game.folder};
+    FindStrayScripts(game, state.*game.folder, nullptr, listings, checks.strayScripts);
+    for (const UserGameFolder& folder : game.userFolders) {
+        const std::string& user = listings.UserFolder(folder.base);
+        if (!user.empty()) {
+            std::string root = user + folder.subfolder;
+            FindStrayScripts(game, root, folder.client, listings, checks.strayScripts);
+            recordsTo.push_back(std::move(root));
+        }
+    }
+    checks.lowRoom = DrivesLowOnRoom(recordsTo, kLongRecordingBytes);
+    return checks;
+}
+
+}  // namespace
+
+std::string DriveOf(const std::string& path) {
+    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
+        return path.substr(0, 2);
+    }
+    if (path.rfind("\\\\", 0) == 0) {
+        size_t server = path.find('\\', 2);
+        size_t share = server == std::string::npos ? server : path.find('\\', server + 1);
+        return path.substr(0, share);
+    }
+    return path;
+}
+
+std::vector<LowRoom> DrivesLowOnRoom(const std::vector<std::string>& folders,
+                                     unsigned long long needed) {
+    std::vector<LowRoom> low;
+    std::vector<std::string> asked;
+    for (const std::string& folder : folders) {
+        std::string drive = DriveOf(folder);
+        if (std::any_of(asked.begin(), asked.end(),
+                        [&](const std::string& seen) { return EqualIgnoringCase(seen, drive); })) {
+            continue;
+        }
+        std::optional<unsigned long long> free = platform::FreeBytes(folder);
+        if (!free) {
+            continue;
+        }
+        asked.push_back(drive);
+        if (*free < needed) {
+            low.push_back({std::move(drive), *free});
+        }
+    }
+    return low;
+}
+
+PassChecks CheckRecordings(const AppState& state, DemoListings& listings) {
+    PassChecks checks;
+    for (const GameInfo& game : kGames) {
+        checks[IndexOf(game)] = CheckGame(state, game, listings);
+    }
+    return checks;
+}
+
+}  // namespace wrax

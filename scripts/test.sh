@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every test: the core and controller natively with sanitizers, the same tests and the
-# end-to-end tests under Wine, the release made twice and compared, its 32-bit exe end to end,
-# and a bounded fuzz run. The last line counts the tests of every stage, "wrax: N passed, N
-# failed"; the script fails when a test failed or a stage stopped.
+# end-to-end tests under Wine, the real Quake 3 engine on the scripts wrax.exe writes, the
+# release made twice and compared, its 32-bit exe end to end, and a bounded fuzz run. The last
+# line counts the tests of every stage, "wrax: N passed, N failed"; the script fails when a test
+# failed or a stage stopped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -62,6 +63,21 @@ run_gtest() { # command...
   count "$ok" "$bad"
 }
 
+# Runs a command that prints one TAP line a test, "ok 1 - what" or "not ok 2 - what", and counts
+# them. A command that failed without a failing line, or printed none, counts as one failure.
+run_tap() { # command...
+  local log status=0 ok bad
+  log=$(mktemp)
+  "$@" 2>&1 | tee "$log" || status=1
+  ok=$(grep -c '^ok ' "$log" || true)
+  bad=$(grep -c '^not ok ' "$log" || true)
+  if { [ "$status" -ne 0 ] && [ "$bad" -eq 0 ]; } || [ $((ok + bad)) -eq 0 ]; then
+    bad=$((bad + 1))
+  fi
+  rm -f "$log"
+  count "$ok" "$bad"
+}
+
 # Runs a check that is one test: it passes when the command succeeds.
 run_check() { # command...
   if "$@"; then count 1 0; else count 0 1; fi
@@ -91,6 +107,9 @@ stage win64 "tests under Wine, end-to-end included (64-bit)"
 configure win64
 cmake --build --preset win64
 run_ctest scripts/wine-session.sh ctest --preset win64
+
+stage engine "the real engine (Debian's ioquake3, OpenArena's data) records under the names wrax.exe writes"
+run_tap scripts/wine-session.sh tests/engine/ioquake3_demos.sh build/win64/shell/wrax.exe
 
 stage release "the release, made twice from two clones and compared"
 run_check tests/release/reproducible.sh

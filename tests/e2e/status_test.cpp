@@ -4,10 +4,12 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <vector>
 
 #include "control_ids.h"
+#include "platform.h"
 #include "resource_ids.h"
 #include "scripts.h"
 #include "wrax_app.h"
@@ -265,6 +267,52 @@ TEST_F(Status, AGameProgramWithoutItsBaseFolderGetsAHint) {
         tip.rfind("Quake 3: cannot write " + Path("q3\\baseq3\\") + kStartScriptName + ": ", 0), 0u)
         << tip;
     EXPECT_TRUE(tip.size() > hint.size() && tip.substr(tip.size() - hint.size()) == hint) << tip;
+}
+
+// A start script left in ioquake3's folder for the user runs instead of Wrax's: the emblem and
+// the icon warn and the tooltip names the file, until it is deleted.
+TEST_F(Status, AStrayScriptInThePortsFolderWarnsUntilItIsDeleted) {
+    const std::string roaming = platform::KnownFolderPath(platform::KnownFolder::RoamingAppData);
+    ASSERT_FALSE(roaming.empty());
+    const std::vector<std::string> folders = {roaming + "Quake3", roaming + "Quake3\\baseq3"};
+    const std::string stray = folders.back() + "\\" + kStartScriptName;
+    for (const std::string& folder : folders) {
+        CreateDirectoryA(folder.c_str(), nullptr);
+    }
+    std::ofstream(stray, std::ios::binary) << "record \"old\"\r\n";
+    // The prefix outlives the test: leave its folder for the user as it was.
+    struct Cleanup {
+        const std::vector<std::string>& folders;
+        const std::string& stray;
+        ~Cleanup() {
+            DeleteFileA(stray.c_str());
+            for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+                RemoveDirectoryA(folder->c_str());
+            }
+        }
+    } cleanup{folders, stray};
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}),
+              IDI_QUAKE3_FAILED);
+    EXPECT_EQ(Emblem(imgQuake2, {IDI_QUAKE2, IDI_QUAKE2_MISSING, IDI_QUAKE2_FAILED}), IDI_QUAKE2);
+    EXPECT_EQ(TrayIconShown(), IDI_WRAX_WARNING);
+    const std::string tip = ToolTipOf(Control(imgQuake3));
+    EXPECT_EQ(tip.rfind("Quake 3: scripts written to " + Path("q3\\baseq3\\"), 0), 0u) << tip;
+    EXPECT_NE(tip.find("\r\nStray script: the game runs " + stray +
+                       " instead of Wrax's in ioquake3, so it does not record under the names "
+                       "Wrax makes. Delete that file."),
+              std::string::npos)
+        << tip;
+
+    ASSERT_TRUE(DeleteFileA(stray.c_str()));
+    Click(cmdReady);
+    ASSERT_TRUE(WaitUntil([&] { return !MainVisible(); }));
+    EXPECT_TRUE(WaitUntil([&] { return TrayIconShown() == IDI_WRAX; }));
+    IconEvent(WM_LBUTTONUP);
+    ASSERT_TRUE(WaitUntil([&] { return MainVisible(); }));
+    EXPECT_EQ(Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}), IDI_QUAKE3);
+    EXPECT_EQ(ToolTipOf(Control(imgQuake3)).find("Stray script"), std::string::npos);
 }
 
 struct DpiCase {

@@ -50,8 +50,9 @@ GameChecks CheckGame(const AppState& state, const GameInfo& game, DemoListings& 
     FindStrayScripts(game, state.*game.folder, nullptr, listings, checks.strayScripts);
     for (const UserGameFolder& folder : game.userFolders) {
         const std::string& user = listings.UserFolder(folder.base);
-        if (!user.empty()) {
-            std::string root = user + folder.subfolder;
+        std::string root = user + folder.subfolder;
+        // A game installed in that very folder: its base folder's scripts are Wrax's own.
+        if (!user.empty() && !EqualIgnoringCase(root, state.*game.folder)) {
             FindStrayScripts(game, root, folder.client, listings, checks.strayScripts);
             recordsTo.push_back(std::move(root));
         }

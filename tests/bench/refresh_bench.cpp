@@ -1,6 +1,7 @@
 // What a refresh pass (whole-file replacement through a temporary file and a rename, unflushed;
 // an unchanged stop script kept) costs against writing the same bytes in place, without demos
-// and among many; and what the search for a free name costs against the demos of its stem.
+// and among many; what the search for a free name costs against the demos of its stem; and what
+// the checks for stray scripts and free room add to a pass, against the number of mod folders.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "demo_files.h"
 #include "demo_name.h"
 #include "platform.h"
+#include "recording_checks.h"
 #include "scripts.h"
 #include "temp_folder.h"
 
@@ -126,6 +128,25 @@ void FolderListing(benchmark::State& bench) {
     }
 }
 BENCHMARK(FolderListing)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The checks that follow every pass, with that many mod folders beside each base folder and
+// the folders' listings kept, as the program keeps them.
+void RecordingChecks(benchmark::State& bench) {
+    Install install;
+    for (int mod = 0; mod < bench.range(0); ++mod) {
+        for (const wrax::GameInfo& game : wrax::kGames) {
+            install.temp.MakeFolder(std::string(game.id) + "/mod" + std::to_string(mod));
+        }
+    }
+    wrax::DemoListings listings;
+    for (auto _ : bench) {
+        if (wrax::CheckRecordings(install.state, listings)[1].Found()) {
+            bench.SkipWithError("the checks found a stray script or a full drive");
+            break;
+        }
+    }
+}
+BENCHMARK(RecordingChecks)->Arg(0)->Arg(10)->Arg(100)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 bool WriteInPlace(const std::string& path, const std::string& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");

@@ -104,6 +104,15 @@ TEST_F(RecordingChecks, APortsFolderForTheUserIsSearchedFirstEvenInTheBase) {
     EXPECT_EQ(found[1].path, temp.Win("AppData\\Quake3\\osp\\wrax0.cfg"));
     EXPECT_EQ(found[1].mod, "osp");
 }
+
+TEST_F(RecordingChecks, AGameInstalledInThePortsFolderItselfHasNoStrayScript) {
+    platform::testing::SetKnownFolder(platform::KnownFolder::RoamingAppData, temp.Win());
+    temp.Write("Quake3/baseq3/wrax1.cfg", "");
+    DemoListings listings;
+    PassChecks checks = CheckRecordings(state, listings);
+    platform::testing::SetKnownFolder(platform::KnownFolder::RoamingAppData, "");
+    EXPECT_TRUE(checks[IndexOf(Quake3())].strayScripts.empty());
+}
 #endif
 
 TEST(DriveOf, NamesTheDriveOrTheShare) {

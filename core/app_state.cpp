@@ -31,7 +31,9 @@ const std::array<GameInfo, kGameCount> kGames = {{
      // each at the head); KMQuake2: Saved Games (NT6_SAVEDIR of its Windows system code), put at
      // the head of the path by qcommon/files.c FS_AddSaveGameDirectory. Q2PRO (src/common/files.c
      // setup_base_paths: no homedir unless set) and r1q2 keep everything in the game folder.
-     // Every client searches the mod the player runs (game) before baseq2.
+     // Every client puts the mod the player runs (game) at the head of the path, before baseq2:
+     // id's qcommon/files.c FS_SetGamedir, which r1q2 and KMQuake2 keep, Yamagi's
+     // FS_BuildGameSpecificSearchPath, Q2PRO's setup_game_paths.
      {{platform::KnownFolder::Documents, "YamagiQ2\\", "Yamagi Quake II"},
       {platform::KnownFolder::SavedGames, "KMQuake2\\", "KMQuake2"}},
      // Steam's Quake II: the classic game in the root of its folder.
@@ -79,8 +81,9 @@ const std::array<GameInfo, kGameCount> kGames = {{
      // ioquake3: %APPDATA%\Quake3 (code/sys/sys_win32.c Sys_DefaultHomePath), searched before
      // fs_basepath (code/qcommon/files.c FS_InitPathVars, FS_AddGameDirectories). Quake3e (built
      // without USE_PROFILES: code/qcommon/files.c FS_Startup takes fs_basepath for fs_homepath)
-     // and CNQ3 keep everything in the game folder. Every client searches the mod the player runs
-     // (fs_game) before baseq3.
+     // and CNQ3 keep everything in the game folder. Every client adds the mod the player runs
+     // (fs_game) after baseq3, so it is searched first: FS_Startup of id's code/qcommon/files.c,
+     // which CNQ3 keeps, of ioquake3's and of Quake3e's.
      {{platform::KnownFolder::RoamingAppData, "Quake3\\", "ioquake3"}},
      // The app and GOG game that ioquake3's Sys_SteamPath and Sys_GogPath look for
      // (code/sys/sys_win32.c), then the retail CD installer's key (read by Quake 3 tools and

@@ -9,12 +9,12 @@
 
 namespace wrax {
 
-// Measured with Debian's ioquake3 on OpenArena's oa_dm1 with ten to twelve bots at sv_fps 20:
-// about 100 KB a minute (204 KB in two minutes: 2152 snapshots of 86 bytes on average). A fast
-// server sends up to 125 snapshots a second (ec-/Quake3e code/server/sv_init.c: sv_fps 10 to
-// 125), 6.25 times as many: about
-// 625 KB a minute, 38 MB an hour. Real players in a busy fight see more than those bots did, so
-// an hour's demo is given room to grow past two and a half times that.
+// Measured with Debian's ioquake3 on OpenArena's oa_dm1 at sv_fps 20, with five bots and with
+// twelve: about 100 KB a minute either way (204 KB in two minutes: 2152 snapshots of 86 bytes on
+// average). A fast server sends up to 125 snapshots a second (ec-/Quake3e
+// code/server/sv_init.c: sv_fps 10 to 125), 6.25 times as many: about 625 KB a minute, 38 MB an
+// hour. Real players in a busy fight see more than those bots did, so an hour's demo is given
+// room to grow past two and a half times that.
 const unsigned long long kLongRecordingBytes = 100ull << 20;
 
 namespace {

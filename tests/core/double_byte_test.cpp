@@ -65,7 +65,7 @@ TEST_F(DoubleByte, ALeadByteTakesOnlyATrailByteIntoItsCharacter) {
 }
 
 // Every Quake 3 client opens the name through the ANSI code page, but makes a folder at every
-// '\\' byte of the path (ioquake3's FS_CreatePath): SO would split there. Quake 2's Q2PRO and
+// '\' byte of the path (ioquake3's FS_CreatePath): SO would split there. Quake 2's Q2PRO and
 // Yamagi take no double-byte text.
 TEST_F(DoubleByte, ACharacterStaysWhereEveryClientOfTheInstalledGamesWritesIt) {
     NameRules quake3;

@@ -48,10 +48,11 @@ const std::array<GameInfo, kGameCount> kGames = {{
          // src/common/shared/shared.c Q_fopen converts the path from UTF-8.
          {"Yamagi Quake II", 0, ClientRules::HighBytes::ReadAsUtf8, {".."}, "/", "", {}},
          // skullernet/q2pro src/common/cmd.c Cmd_ParseOptions takes "-..." for an option;
-         // src/common/files.c easy_open_write: FS_NormalizePathBuffer splits at '/' and '\',
+         // src/common/files.c easy_open_write: FS_NormalizePathBuffer splits at '/' and '\'
+         // and drops a name "." or ".." (here any name that starts with two dots, or is one),
          // FS_CleanupPath replaces what is not printable ASCII, and COM_CompareExtension adds no
          // ".dm2" to a name that ends in it.
-         {"Q2PRO", 0, ClientRules::HighBytes::Replaced, {}, "/\\", "-", {".dm2"}},
+         {"Q2PRO", 0, ClientRules::HighBytes::Replaced, {"/.."}, "/\\", "-", {".dm2"}},
          // m-x-d/KMQuake2 client/cl_main.c CL_Record_f opens with fopen; qcommon/files.c
          // FS_CreatePath refuses these.
          {"KMQuake2",

@@ -77,16 +77,17 @@ std::string Cleaned(std::string_view text, const NameRules& rules) {
     return out;
 }
 
-// The name is followed by its extension's dot (or by its number, which no run takes in), so a
-// run may end there.
+// The name stands between the demos folder's separator and its extension's dot (or its number,
+// which no run takes in), so a run may start or end there.
 void BreakRefusedRuns(std::string& stem, const NameRules& rules) {
     for (bool broken = true; broken;) {
         broken = false;
-        std::string followed = stem + '.';
+        std::string path = '/' + stem + '.';
         for (const std::string& run : rules.refusedRuns) {
-            size_t at = followed.find(run);
+            size_t at = path.find(run);
+            // Every run holds two characters or more, so it takes in one of the stem's.
             if (at != std::string::npos) {
-                stem[std::min(at + run.size(), stem.size()) - 1] = '_';
+                stem[std::min(at + run.size(), stem.size() + 1) - 2] = '_';
                 broken = true;
                 break;
             }

@@ -195,6 +195,8 @@ TEST(MakeDemoName, EveryClientOfTheInstalledGamesWritesItAsItStands) {
         {"dots, both", true, true, "acc..", "yyyymmdd-hhnnss.", "acc._20000109-062529_"},
         {"three dots", false, true, "...", "hh", "._.06"},
         {"one dot stays", true, true, "a.b.", "hh", "a.b.06"},
+        // Q2PRO drops a name "." as a path of its own; the others see ".." before the extension.
+        {"a dot alone", true, false, "", ".", "_"},
         // Q2PRO turns every byte outside printable ASCII into '_', Yamagi reads UTF-8; every
         // Quake 3 client opens the name through the ANSI code page.
         {"a letter outside ASCII, Quake 3", false, true, "J\xf6rg_", "hh", "J\xf6rg_06"},

@@ -43,9 +43,37 @@ const std::array<GameInfo, kGameCount> kGames = {{
      {{platform::RegistryRoot::LocalMachine, "SOFTWARE\\GOG.com\\Games\\1441704824", "path"},
       {platform::RegistryRoot::LocalMachine,
        "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Quake2_exe", "Path"}},
-     // quake2.exe's MAX_OSPATH; Q2PRO takes an argument starting with '-' for an option.
+     {},
+     // quake2.exe's MAX_OSPATH.
      128,
-     "-"},
+     {
+         // id-Software/Quake-2 client/cl_main.c CL_Record_f: "<game dir>/demos/<name>.dm2",
+         // opened with fopen; qcommon/files.c FS_CreatePath makes a folder at every '/'.
+         {"quake2.exe", 0, ClientRules::HighBytes::AsTheyStand, {}, "/", "", {}},
+         // yquake2/yquake2 src/common/filesystem.c FS_CreatePath refuses "..";
+         // src/common/shared/shared.c Q_fopen converts the path from UTF-8.
+         {"Yamagi Quake II", 0, ClientRules::HighBytes::ReadAsUtf8, {".."}, "/", "", {}},
+         // skullernet/q2pro src/common/cmd.c Cmd_ParseOptions takes "-..." for an option;
+         // src/common/files.c easy_open_write: FS_NormalizePathBuffer splits at '/' and '\'
+         // and drops a name "." or ".." (here any name that starts with two dots, or is one),
+         // FS_CleanupPath replaces what is not printable ASCII, and COM_CompareExtension adds no
+         // ".dm2" to a name that ends in it.
+         {"Q2PRO", 0, ClientRules::HighBytes::Replaced, {"/.."}, "/\\", "-", {".dm2"}},
+         // m-x-d/KMQuake2 client/cl_main.c CL_Record_f opens with fopen; qcommon/files.c
+         // FS_CreatePath refuses these.
+         {"KMQuake2",
+          0,
+          ClientRules::HighBytes::AsTheyStand,
+          {"..", "::", "\\\\", "//"},
+          "/\\",
+          "",
+          {}},
+         // tastyspleen/r1q2-archive client/cl_main.c CL_Record_f refuses these in the argument.
+         {"r1q2", 0, ClientRules::HighBytes::AsTheyStand, {".."}, "/\\", "", {}},
+     },
+     // r1q2's default fs_cache 7 keeps each loose file's path and length, and FS_LoadFile reads
+     // that many bytes (tastyspleen/r1q2-archive qcommon/files.c FS_FOpenFile, FS_LoadFile).
+     true},
     {"Quake3",
      &AppState::Q3Folder,
      &AppState::Q3Base,
@@ -53,10 +81,13 @@ const std::array<GameInfo, kGameCount> kGames = {{
      // ioquake3.x86.exe, ioquake3.x86_64.exe. ec-/Quake3e Makefile and
      // .github/workflows/build.yml: quake3e.exe, quake3e.x64.exe and the Vulkan builds
      // quake3e-vulkan.exe, quake3e-vulkan.x64.exe. myT/cnq3 makefiles/premake5.lua (read in its
-     // fork shubin/cnqc): cnq3-x86.exe, cnq3-x64.exe.
+     // fork shubin/cnqc): cnq3-x86.exe, cnq3-x64.exe. JBustos22/oDFe Makefile (CNAME, ARCHEXT)
+     // and .github/workflows/build.yml: oDFe.exe, oDFe.x64.exe, oDFe.arm64.exe and the Vulkan
+     // builds oDFe.vk.exe, oDFe.vk.x64.exe, oDFe.vk.arm64.exe.
      {"quake3.exe", "ioquake3.exe", "ioquake3.x86.exe", "ioquake3.x86_64.exe", "quake3e.exe",
       "quake3e.x64.exe", "quake3e-vulkan.exe", "quake3e-vulkan.x64.exe", "cnq3-x86.exe",
-      "cnq3-x64.exe"},
+      "cnq3-x64.exe", "oDFe.exe", "oDFe.x64.exe", "oDFe.arm64.exe", "oDFe.vk.exe",
+      "oDFe.vk.x64.exe", "oDFe.vk.arm64.exe"},
      "baseq3\\",
      "C:\\Quake3\\",
      "Q3Folder",
@@ -91,9 +122,43 @@ const std::array<GameInfo, kGameCount> kGames = {{
      "2200",
      {{platform::RegistryRoot::LocalMachine, "SOFTWARE\\GOG.com\\Games\\1441704920", "path"},
       {platform::RegistryRoot::LocalMachine, "SOFTWARE\\Id\\Quake III Arena", "INSTALLPATH"}},
+     // The Microsoft Store's, where ioquake3 looks (code/sys/sys_win32.c
+     // Sys_MicrosoftStorePath): the 64-bit Program Files folder.
+     {{platform::KnownFolder::ProgramFiles, "ModifiableWindowsApps\\Quake 3\\EN\\"}},
      // Its 256-byte path buffer: a name that fits in 63 bytes fits wherever Windows can record.
      0,
-     ""},
+     {
+         // id-Software/Quake-III-Arena code/client/cl_main.c CL_Record_f keeps MAX_QPATH - 1
+         // bytes; code/qcommon/files.c FS_CreatePath refuses ".." and "::" and makes a folder at
+         // every separator, after FS_ReplaceSeparators.
+         {"quake3.exe", 63, ClientRules::HighBytes::AsTheyStand, {"..", "::"}, "/\\", "", {}},
+         // ioquake/ioq3: the same in code/client/cl_main.c CL_Record_f and
+         // code/qcommon/files.c FS_CreatePath; code/sys/sys_win32.c Sys_FOpen calls fopen.
+         {"ioquake3", 63, ClientRules::HighBytes::AsTheyStand, {"..", "::"}, "/\\", "", {}},
+         // ec-/Quake3e code/client/cl_main.c CL_Record_f drops a ".dm_68" or ".dm_71" ending;
+         // code/qcommon/files.c FS_CheckDirTraversal refuses these, FS_CreatePath splits at
+         // separators; code/win32/win_main.c Sys_FOpen calls fopen.
+         {"Quake3e",
+          0,
+          ClientRules::HighBytes::AsTheyStand,
+          {"../", "..\\", "::"},
+          "/\\",
+          "",
+          {".dm_68", ".dm_71"}},
+         // JBustos22/oDFe: Quake3e's code/client/cl_main.c CL_Record_f and
+         // code/qcommon/files.c FS_CheckDirTraversal, unchanged.
+         {"oDFe",
+          0,
+          ClientRules::HighBytes::AsTheyStand,
+          {"../", "..\\", "::"},
+          "/\\",
+          "",
+          {".dm_68", ".dm_71"}},
+         // shubin/cnqc (myT/cnq3's fork) code/client/cl_main.cpp CL_Record_f; code/qcommon/
+         // files.cpp FS_CreatePath refuses ".." and "::" and splits at separators; fopen.
+         {"CNQ3", 0, ClientRules::HighBytes::AsTheyStand, {"..", "::"}, "/\\", "", {}},
+     },
+     false},
 }};
 
 AppState::AppState() {

@@ -38,13 +38,37 @@ struct ScriptLine {
 
 using ScriptBody = std::vector<ScriptLine>;
 
-// A source port's folder for the user's own files, demos among them: a mod folder below it
-// holds a demos folder, as in the game folder. The port searches it before the game folder, so a
-// script left in it runs instead of the one in the base folder.
+// A folder below one of the system's: a source port's folder for the user's own files, demos
+// among them (a mod folder below it holds a demos folder, as in the game folder), or where a
+// store installs the game. A port searches its folder before the game folder, so a script left
+// in it runs instead of the one in the base folder.
 struct UserGameFolder {
     platform::KnownFolder base;
     const char* subfolder;  // with its trailing backslash
-    const char* client;     // the port's name, as players know it
+    const char* client = nullptr;  // the port's name, as players know it; none for a store
+};
+
+// What one client's record command does with its argument on the way to a file name. Each is read
+// in the client's own source; the game table names the file and function beside each value.
+struct ClientRules {
+    const char* client;
+    // Bytes of the argument it keeps; 0 where only its path buffer limits the name.
+    size_t maxNameBytes;
+    enum class HighBytes {
+        AsTheyStand,  // opened through the ANSI code page, as the program writes the name
+        Replaced,     // every byte outside printable ASCII becomes another character
+        ReadAsUtf8,   // taken for UTF-8: code-page text becomes other characters
+    };
+    HighBytes highBytes;
+    // Sequences that make it refuse the path: the name and the extension's dot after it count.
+    std::vector<const char*> refusedRuns;
+    // Bytes it splits the path at wherever they stand, the trail byte of a double-byte
+    // character included.
+    const char* separators;
+    // Characters it reads as something else at the start of the argument.
+    const char* optionMarks;
+    // Endings it drops from the name, or where it adds no extension of its own, by case.
+    std::vector<const char*> keptExtensions;
 };
 
 struct GameInfo {
@@ -68,12 +92,17 @@ struct GameInfo {
     const char* steamAppId;
     // Registry values that name the game's folder, tried in order after Steam.
     std::vector<platform::RegistryValue> installKeys;
+    // Folders below a system folder where a store installs the game, tried after those.
+    std::vector<UserGameFolder> storeFolders;
     // The original client builds "<game dir>/demos/<name><first extension>" in a buffer of this
     // many bytes and cuts what does not fit; 0 where that buffer is no tighter than Windows' own
     // path limit.
     size_t recordPathBytes;
-    // Characters a client reads as something else at the start of record's argument.
-    const char* nameMayNotStartWith;
+    // Every client of `executables` that records by its own rules, as written in its source.
+    std::vector<ClientRules> clients;
+    // A client keeps the length of a script it has read and reads that many bytes the next
+    // time, so every start script, live or idle, must be as long as every other.
+    bool startScriptsOfOneLength;
 };
 
 inline constexpr size_t kGameCount = 2;

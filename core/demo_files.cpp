@@ -88,7 +88,7 @@ DemoPlaces FindDemoPlaces(const AppState& state, DemoListings& listings) {
         if (roots.empty()) {
             continue;
         }
-        places.rules.badFirstChars += game.nameMayNotStartWith;
+        AddClientRules(game, places.rules);
         for (const std::string& root : roots) {
             const std::vector<std::string>& subfolders = listings.Subfolders(root);
             if (&root == &roots.front()) {

@@ -58,17 +58,51 @@ bool IsForbiddenInFileName(unsigned char c) {
     return c < 32 || c == 127 || std::strchr("\\/:*?\"<>|", c) != nullptr;
 }
 
+bool IsAscii(char c) {
+    return static_cast<unsigned char>(c) < 0x80;
+}
+
 // Each text whole on its own, so a lead byte at the end of the prefix never takes in the first
 // byte of the time part.
-std::string Cleaned(std::string_view text) {
-    std::string out(text);
-    for (size_t pos = 0; pos < out.size(); pos += CharSize(out, pos)) {
-        if (IsForbiddenInFileName(static_cast<unsigned char>(out[pos])) ||
-            (platform::IsLeadByte(out[pos]) && CharSize(out, pos) == 1)) {
-            out[pos] = '_';
-        }
+std::string Cleaned(std::string_view text, const NameRules& rules) {
+    std::string out;
+    for (size_t pos = 0; pos < text.size(); pos += CharSize(text, pos)) {
+        std::string_view c = text.substr(pos, CharSize(text, pos));
+        bool bad = c.size() == 1
+                       ? IsForbiddenInFileName(static_cast<unsigned char>(c[0])) ||
+                             platform::IsLeadByte(c[0]) || (rules.asciiOnly && !IsAscii(c[0]))
+                       : rules.asciiOnly || rules.separators.find(c[1]) != std::string::npos;
+        out += bad ? std::string_view("_") : c;
     }
     return out;
+}
+
+// The name stands between the demos folder's separator and its extension's dot (or its number,
+// which no run takes in), so a run may start or end there.
+void BreakRefusedRuns(std::string& stem, const NameRules& rules) {
+    for (bool broken = true; broken;) {
+        broken = false;
+        std::string path = '/' + stem + '.';
+        for (const std::string& run : rules.refusedRuns) {
+            size_t at = path.find(run);
+            // Every run holds two characters or more, so it takes in one of the stem's.
+            if (at != std::string::npos) {
+                stem[std::min(at + run.size(), stem.size() + 1) - 2] = '_';
+                broken = true;
+                break;
+            }
+        }
+    }
+}
+
+void AvoidKeptExtensions(std::string& stem, const NameRules& rules) {
+    for (const std::string& extension : rules.keptExtensions) {
+        if (stem.size() >= extension.size() &&
+            EqualIgnoringCase(std::string_view(stem).substr(stem.size() - extension.size()),
+                              extension)) {
+            stem[stem.size() - extension.size()] = '_';
+        }
+    }
 }
 
 // Names Windows opens as a device whatever follows a dot; the superscript digits (code page
@@ -142,6 +176,22 @@ std::string FormatDemoTime(const Moment& moment, std::string_view pattern) {
     return out;
 }
 
+void AddClientRules(const GameInfo& game, NameRules& rules) {
+    for (const ClientRules& client : game.clients) {
+        if (client.maxNameBytes != 0) {
+            rules.maxBytes = std::min(rules.maxBytes, client.maxNameBytes);
+        }
+        rules.badFirstChars += client.optionMarks;
+        rules.asciiOnly =
+            rules.asciiOnly || client.highBytes != ClientRules::HighBytes::AsTheyStand;
+        rules.refusedRuns.insert(rules.refusedRuns.end(), client.refusedRuns.begin(),
+                                 client.refusedRuns.end());
+        rules.separators += client.separators;
+        rules.keptExtensions.insert(rules.keptExtensions.end(), client.keptExtensions.begin(),
+                                    client.keptExtensions.end());
+    }
+}
+
 std::string NumberSuffix(int number) {
     return number > 1 ? '-' + std::to_string(number) : std::string();
 }
@@ -152,14 +202,16 @@ std::string DemoStem(std::string_view prefix, std::string_view pattern, const Mo
     size_t room = numberBytes < maxBytes ? maxBytes - numberBytes : 1;
     // An empty pattern falls back to the default layout, so a demo always carries a time stamp.
     std::string tail =
-        Cleaned(FormatDemoTime(moment, pattern.empty() ? kDefaultNameFormat : pattern));
+        Cleaned(FormatDemoTime(moment, pattern.empty() ? kDefaultNameFormat : pattern), rules);
     // The time and the number are what keep demos apart, so the prefix gives way first.
     std::string stem = tail.size() < room
-                           ? std::string(FitHead(Cleaned(prefix), room - tail.size())) + tail
+                           ? std::string(FitHead(Cleaned(prefix, rules), room - tail.size())) + tail
                            : std::string(FitTail(tail, room));
     if (!stem.empty() && rules.badFirstChars.find(stem.front()) != std::string::npos) {
         stem.front() = '_';
     }
+    BreakRefusedRuns(stem, rules);
+    AvoidKeptExtensions(stem, rules);
     KeepClearOfDevices(stem);
     return stem;
 }

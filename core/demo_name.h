@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "moment.h"
 
@@ -21,14 +22,31 @@ inline constexpr size_t kMaxDemoNameBytes = 63;
 // No client's limit shortens a name below this: room for a whole time part and a number.
 inline constexpr size_t kMinDemoNameBytes = 24;
 
-// What the clients that will record a name ask of it, beyond a name Windows keeps as a file.
+struct GameInfo;
+
+// What the clients that will record a name ask of it, beyond a name Windows keeps as a file, so
+// that each writes the name as it stands.
 struct NameRules {
     // At least kMinDemoNameBytes.
     size_t maxBytes = kMaxDemoNameBytes;
     // Characters a client reads as something else at the start of record's argument: a name
     // starting with one starts with '_' instead.
     std::string badFirstChars;
+    // A client changes or misreads every byte outside ASCII: each such character becomes '_'.
+    bool asciiOnly = false;
+    // Sequences a client refuses in its path, the extension's dot after the name included: the
+    // last character of each that is in the name becomes '_'.
+    std::vector<std::string> refusedRuns;
+    // Bytes a client splits the path at even as the second byte of a double-byte character:
+    // such a character becomes '_'.
+    std::string separators;
+    // Endings a client takes for its own extension, compared without case: their dot becomes
+    // '_'.
+    std::vector<std::string> keptExtensions;
 };
+
+// Adds what every client of the game asks (GameInfo::clients).
+void AddClientRules(const GameInfo& game, NameRules& rules);
 
 // "" for the first name of a moment, then "-2", "-3"...
 std::string NumberSuffix(int number);
@@ -38,8 +56,10 @@ std::string NumberSuffix(int number);
 // part are each taken as whole text, by character: every character Windows forbids in a file
 // name, and a lead byte without its trail byte, becomes '_'. The game uses the name as a file
 // name and the scripts put it between double quotes, so a quote, a control character or a path
-// separator must never reach them. Double-byte characters are never split. A name that Windows
-// would take for a device (NUL, COM1...; NUL.txt too) gets a '_' after the device's name.
+// separator must never reach them. Double-byte characters are never split. Then the rules'
+// characters become '_' (the same for every number, so one stem serves every number of its
+// length). A name that Windows would take for a device (NUL, COM1...; NUL.txt too) gets a '_'
+// after the device's name.
 std::string DemoStem(std::string_view prefix, std::string_view pattern, const Moment& moment,
                      size_t numberBytes, const NameRules& rules);
 

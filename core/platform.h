@@ -76,7 +76,8 @@ bool KeepsFolderTimes(const std::string& folder);
 // a folder has a stamp holds for as long as the stamp stays the same.
 std::optional<long long> SettledStamp(const std::string& folder);
 
-enum class KnownFolder { RoamingAppData, Documents, SavedGames };
+// ProgramFiles is the 64-bit one on 64-bit Windows, whatever the program's own width.
+enum class KnownFolder { RoamingAppData, Documents, SavedGames, ProgramFiles };
 
 // The user's folder of that kind, with its trailing backslash; empty when there is none.
 std::string KnownFolderPath(KnownFolder folder);

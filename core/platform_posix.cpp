@@ -26,7 +26,7 @@ std::string Native(std::string path) {
 }
 
 unsigned ansiCodePage = 1252;
-std::string knownFolders[3];
+std::string knownFolders[4];
 std::map<std::tuple<RegistryRoot, std::string, std::string>, std::string> registry;
 
 enum class EntryKind { File, Folder, Gone };

@@ -288,6 +288,15 @@ std::string ShellFolderPath(int id) {
     return path;
 }
 
+// The 64-bit Program Files folder, where the stores install, also for this 32-bit program, which
+// CSIDL_PROGRAM_FILES gives the 32-bit one; on 32-bit Windows the only one.
+std::string ProgramFilesPath() {
+    char path[MAX_PATH];
+    DWORD size = GetEnvironmentVariableA("ProgramW6432", path, sizeof path);
+    return size > 0 && size < sizeof path ? std::string(path)
+                                          : ShellFolderPath(CSIDL_PROGRAM_FILES);
+}
+
 }  // namespace
 
 std::string KnownFolderPath(KnownFolder folder) {
@@ -301,6 +310,9 @@ std::string KnownFolderPath(KnownFolder folder) {
             break;
         case KnownFolder::SavedGames:
             result = SavedGamesPath();
+            break;
+        case KnownFolder::ProgramFiles:
+            result = ProgramFilesPath();
             break;
     }
     return result.empty() || EndsWithBackslash(result) ? result : result + '\\';

@@ -1,6 +1,7 @@
 #include "scripts.h"
 
 #include "demo_files.h"
+#include "demo_name.h"
 #include "maker.h"
 #include "platform.h"
 
@@ -49,9 +50,7 @@ void WriteIdleScriptInto(const AppState& state, const GameInfo& game, PassResult
     }
 }
 
-}  // namespace
-
-std::string ScriptText(const GameInfo& game, ScriptKind kind, const std::string& demoName) {
+std::string UnpaddedText(const GameInfo& game, ScriptKind kind, const std::string& demoName) {
     std::string out;
     AppendLine(out, std::string("// ") + kVersionText +
                         (kind == ScriptKind::Stop ? " Stop Record Config File"
@@ -65,6 +64,24 @@ std::string ScriptText(const GameInfo& game, ScriptKind kind, const std::string&
     AppendLine(out, "");
     for (const ScriptLine& line : BodyOf(game, kind)) {
         AppendLine(out, line.appendQuotedDemoName ? line.text + ('"' + demoName + '"') : line.text);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string ScriptText(const GameInfo& game, ScriptKind kind, const std::string& demoName) {
+    std::string out = UnpaddedText(game, kind, demoName);
+    if (game.startScriptsOfOneLength && kind != ScriptKind::Stop) {
+        // The shortest padding line, "//" and its line end, ends the longest script.
+        const size_t shortest = 4;
+        size_t length =
+            UnpaddedText(game, ScriptKind::Start, std::string(kMaxDemoNameBytes, '_')).size() +
+            shortest;
+        AppendLine(
+            out,
+            "//" + std::string(out.size() + shortest < length ? length - out.size() - shortest : 0,
+                               ' '));
     }
     return out;
 }

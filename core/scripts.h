@@ -15,7 +15,9 @@ namespace wrax {
 inline constexpr const char* kStartScriptName = "wrax1.cfg";
 inline constexpr const char* kStopScriptName = "wrax0.cfg";
 
-// The complete bytes of one script, every line ended by CR LF.
+// The complete bytes of one script, every line ended by CR LF. Where the game asks it
+// (GameInfo::startScriptsOfOneLength), a start script, live or idle, ends in a comment line
+// that makes it as long as the live one for a name of kMaxDemoNameBytes.
 std::string ScriptText(const GameInfo& game, ScriptKind kind, const std::string& demoName);
 
 std::string ScriptPath(const AppState& state, const GameInfo& game, ScriptKind kind);

@@ -19,7 +19,8 @@ std::vector<std::string> SteamLibraries(std::string_view vdf);
 std::string SteamInstallDir(std::string_view manifest);
 
 // Every folder, with its trailing backslash, where a store or an installer says the game is:
-// the Steam libraries' copies first, then the registry values of the table, in order.
+// the Steam libraries' copies first, then the registry values of the table, in order, then the
+// stores' folders below the system's.
 std::vector<std::string> StoreFolders(const GameInfo& game);
 
 // Moves each game whose folder holds no game program to the first of its store folders that

@@ -29,15 +29,26 @@ inline std::string ScriptFile(const std::string& kind, const std::string& comman
            commands;
 }
 
+// Quake 2's start scripts, live and idle, end in a comment line of spaces that brings the commands
+// to 114 bytes, those of the live script for a 63-byte name and a line "//": r1q2 reads as many
+// bytes as it read the first time.
+inline std::string Quake2StartCommands(const std::string& commands) {
+    const size_t length = 114;
+    return commands + "//" +
+           std::string(commands.size() + 4 < length ? length - commands.size() - 4 : 0, ' ') +
+           "\r\n";
+}
+
 // The scripts of the game with that id ("Quake2" or "Quake3"): the start script while the
 // program runs, recording `name`, the stop script, and the start script it leaves behind.
 inline std::string StartScriptFile(const std::string& gameId, const std::string& name) {
     const std::string record = "record \"" + name + "\"\r\n";
-    return ScriptFile("Start", gameId == "Quake2"
-                                   ? record + "echo\r\necho\r\necho [RECORDING]\r\necho\r\n"
-                                   : "set g_syncronousClients 1\r\n" + record +
-                                         "set g_syncronousClients 0\r\n"
-                                         "echo\r\necho [RECORDING]\r\necho\r\n");
+    return ScriptFile(
+        "Start", gameId == "Quake2"
+                     ? Quake2StartCommands(record + "echo\r\necho\r\necho [RECORDING]\r\necho\r\n")
+                     : "set g_syncronousClients 1\r\n" + record +
+                           "set g_syncronousClients 0\r\n"
+                           "echo\r\necho [RECORDING]\r\necho\r\n");
 }
 
 inline std::string StopScriptFile(const std::string& gameId) {
@@ -48,10 +59,12 @@ inline std::string StopScriptFile(const std::string& gameId) {
 }
 
 inline std::string IdleScriptFile(const std::string& gameId) {
-    return ScriptFile("Start", gameId == "Quake2" ? "play world/klaxon2\r\necho\r\necho\r\n"
-                                                    "echo \"[WRAX IS NOT RUNNING]\"\r\necho\r\n"
-                                                  : "play sound/world/klaxon2\r\necho\r\n"
-                                                    "echo \"[WRAX IS NOT RUNNING]\"\r\necho\r\n");
+    return ScriptFile("Start",
+                      gameId == "Quake2"
+                          ? Quake2StartCommands("play world/klaxon2\r\necho\r\necho\r\n"
+                                                "echo \"[WRAX IS NOT RUNNING]\"\r\necho\r\n")
+                          : "play sound/world/klaxon2\r\necho\r\n"
+                            "echo \"[WRAX IS NOT RUNNING]\"\r\necho\r\n");
 }
 
 }  // namespace wrax::testing

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "app_state.h"
+
 namespace wrax {
 namespace {
 
@@ -163,6 +165,62 @@ TEST(MakeDemoName, FollowsTheRulesOfTheGamesThatRecordIt) {
         EXPECT_EQ(MakeDemoName(c.prefix, c.pattern, kJan9, c.number, c.rules), c.expected)
             << c.prefix.size() << " " << c.pattern << " " << c.number;
     }
+}
+
+// The rules of every client of the installed games, as the passes gather them.
+NameRules RulesOf(bool quake2, bool quake3) {
+    NameRules rules;
+    if (quake2) {
+        AddClientRules(Quake2(), rules);
+    }
+    if (quake3) {
+        AddClientRules(Quake3(), rules);
+    }
+    return rules;
+}
+
+TEST(MakeDemoName, EveryClientOfTheInstalledGamesWritesItAsItStands) {
+    struct ClientCase {
+        const char* what;
+        bool quake2, quake3;
+        const char* prefix;
+        const char* pattern;
+        const char* expected;
+    };
+    const ClientCase cases[] = {
+        // ioquake3, CNQ3, Yamagi, KMQuake2 and r1q2 refuse a path holding "..", the extension's
+        // dot after the name included: the run is broken, the prefix kept.
+        {"dots, Quake 3", false, true, "acc..", "yyyymmdd-hhnnss.", "acc._20000109-062529_"},
+        {"dots, Quake 2", true, false, "acc..", "yyyymmdd-hhnnss.", "acc._20000109-062529_"},
+        {"dots, both", true, true, "acc..", "yyyymmdd-hhnnss.", "acc._20000109-062529_"},
+        {"three dots", false, true, "...", "hh", "._.06"},
+        {"one dot stays", true, true, "a.b.", "hh", "a.b.06"},
+        // Q2PRO drops a name "." as a path of its own; the others see ".." before the extension.
+        {"a dot alone", true, false, "", ".", "_"},
+        // Q2PRO turns every byte outside printable ASCII into '_', Yamagi reads UTF-8; every
+        // Quake 3 client opens the name through the ANSI code page.
+        {"a letter outside ASCII, Quake 3", false, true, "J\xf6rg_", "hh", "J\xf6rg_06"},
+        {"a letter outside ASCII, Quake 2", true, false, "J\xf6rg_", "hh", "J_rg_06"},
+        {"a letter outside ASCII, both", true, true, "J\xf6rg_", "hh", "J_rg_06"},
+        {"in the pattern too", true, false, "", "hh\xe9", "06_"},
+        // Quake3e and oDFe drop a demo extension from the name, Q2PRO adds none to it.
+        {"Quake3e's extension", false, true, "x", "hh.DM_68", "x06_DM_68"},
+        {"the other protocol's", false, true, "x", "hh.DM_71", "x06_DM_71"},
+        {"Quake 2's kept by Quake 3", false, true, "x", "hh.DM2", "x06.DM2"},
+        {"Q2PRO's extension", true, false, "x", "hh.DM2", "x06_DM2"},
+        // Q2PRO reads "-..." as an option.
+        {"a dash first, Quake 2", true, false, "-x", "hh", "_x06"},
+        {"a dash first, Quake 3", false, true, "-x", "hh", "-x06"},
+    };
+    for (const ClientCase& c : cases) {
+        EXPECT_EQ(MakeDemoName(c.prefix, c.pattern, kJan9, 1, RulesOf(c.quake2, c.quake3)),
+                  c.expected)
+            << c.what;
+    }
+    // The same stem for every number, so the search for a free number sees every demo of it.
+    EXPECT_EQ(MakeDemoName("a..", "hh.", kJan9, 3, RulesOf(true, true)), "a._06_-3");
+    EXPECT_EQ(MakeDemoName(std::string(70, 'p'), "", kJan9, 1, RulesOf(false, true)).size(),
+              kMaxDemoNameBytes);
 }
 
 TEST(DayOfWeek, FollowsTheGregorianCalendar) {

@@ -64,6 +64,19 @@ TEST_F(DoubleByte, ALeadByteTakesOnlyATrailByteIntoItsCharacter) {
     }
 }
 
+// Every Quake 3 client opens the name through the ANSI code page, but makes a folder at every
+// '\' byte of the path (ioquake3's FS_CreatePath): SO would split there. Quake 2's Q2PRO and
+// Yamagi take no double-byte text.
+TEST_F(DoubleByte, ACharacterStaysWhereEveryClientOfTheInstalledGamesWritesIt) {
+    NameRules quake3;
+    AddClientRules(Quake3(), quake3);
+    NameRules both = quake3;
+    AddClientRules(Quake2(), both);
+    EXPECT_EQ(MakeDemoName(kDo + "x", kDo + "hh", kJan9, 1, quake3), kDo + "x" + kDo + "06");
+    EXPECT_EQ(MakeDemoName(kSo + "x", "hh" + kSo, kJan9, 1, quake3), "_x06_");
+    EXPECT_EQ(MakeDemoName(kDo + kSo, "hh", kJan9, 1, both), "__06");
+}
+
 TEST_F(DoubleByte, FolderNamesCompareWithoutCaseButByWholeCharacters) {
     struct Case {
         std::string a, b;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "demo_name.h"
 #include "fixed_files.h"
+#include "platform.h"
 #include "temp_folder.h"
 
 namespace wrax {
@@ -27,6 +29,25 @@ TEST(ScriptText, EveryBodyIsExactToTheByte) {
     EXPECT_EQ(ScriptText(Quake3(), ScriptKind::Start, name), kQ3Start);
     EXPECT_EQ(ScriptText(Quake3(), ScriptKind::Stop, name), kQ3Stop);
     EXPECT_EQ(ScriptText(Quake3(), ScriptKind::Idle, name), kQ3Idle);
+}
+
+// r1q2 (fs_cache 7) reads as many bytes of wrax1.cfg as the first exec found there, so every
+// Quake 2 start script, whatever the name and idle or live, must be as long as the first one.
+TEST(ScriptText, EveryQuakeTwoStartScriptReadsWholeAtTheLengthOfTheFirst) {
+    TempFolder temp;
+    const std::string path = temp.Win("wrax1.cfg");
+    std::vector<std::string> scripts = {ScriptText(Quake2(), ScriptKind::Idle, "")};
+    for (size_t bytes : {size_t{1}, size_t{14}, size_t{40}, kMaxDemoNameBytes}) {
+        scripts.push_back(ScriptText(Quake2(), ScriptKind::Start, std::string(bytes, 'n')));
+    }
+    const size_t cached = scripts.front().size();
+    for (const std::string& script : scripts) {
+        ASSERT_TRUE(platform::ReplaceFileWhole(path, script, platform::Durability::Cached));
+        std::string read;
+        ASSERT_TRUE(platform::ReadWholeFile(path, read));
+        EXPECT_EQ(read.substr(0, cached), script) << script;
+        EXPECT_EQ(read.size(), cached) << script;
+    }
 }
 
 // Two game folders with their base folders in a fresh temporary folder; which of the two games

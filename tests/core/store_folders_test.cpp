@@ -109,6 +109,7 @@ class StoreLookup : public ::testing::Test {
         SetRegistryText(RegistryRoot::CurrentUser, kSteamKey, "SteamPath", "");
         SetRegistryText(RegistryRoot::LocalMachine, kGogQuake2, "path", "");
         SetRegistryText(RegistryRoot::LocalMachine, kRetailQuake3, "INSTALLPATH", "");
+        platform::testing::SetKnownFolder(platform::KnownFolder::ProgramFiles, "");
     }
 
     // Steam writes its path with forward slashes.
@@ -180,6 +181,28 @@ TEST_F(StoreLookup, AGameInItsFolderStaysAndNothingFoundChangesNothing) {
 
     EXPECT_EQ(state.Q2Folder, before.Q2Folder);
     EXPECT_EQ(state.Q3Folder, before.Q3Folder);
+}
+
+// Where ioquake3's Sys_MicrosoftStorePath looks, below the 64-bit Program Files; tried after
+// the registry values.
+TEST_F(StoreLookup, TheMicrosoftStoresQuakeThreeComesAfterTheInstallers) {
+    temp.MakeFolder("Program Files");
+    platform::testing::SetKnownFolder(platform::KnownFolder::ProgramFiles,
+                                      temp.Win("Program Files\\"));
+    Program("Program Files/ModifiableWindowsApps/Quake 3/EN/quake3.exe");
+    const std::string store = temp.Win("Program Files\\ModifiableWindowsApps\\Quake 3\\EN\\");
+    SetRegistryText(RegistryRoot::LocalMachine, kRetailQuake3, "INSTALLPATH", temp.Win("Retail"));
+
+    EXPECT_EQ(StoreFolders(Quake3()), (Folders{temp.Win("Retail\\"), store}));
+    EXPECT_EQ(StoreFolders(Quake2()), Folders{});
+    FindStoreInstalls(state);
+    EXPECT_EQ(state.Q3Folder, store);
+
+    // A retail copy that holds a game program wins.
+    Program("Retail/quake3.exe");
+    SetGameFolder(state, Quake3(), temp.Win("Quake3\\"));
+    FindStoreInstalls(state);
+    EXPECT_EQ(state.Q3Folder, temp.Win("Retail\\"));
 }
 
 TEST_F(StoreLookup, ADamagedLibraryListStillLeavesSteamsOwnLibrary) {

@@ -18,14 +18,29 @@ struct Client {
 
 // Written out here, from the clients' own build files, so a slip in the game table shows.
 const Client kClients[] = {
-    {0, "quake2.exe"},         {0, "yquake2.exe"},
-    {0, "q2pro.exe"},          {0, "q2pro64.exe"},
-    {0, "kmquake2.exe"},       {0, "r1q2.exe"},
-    {1, "quake3.exe"},         {1, "ioquake3.exe"},
-    {1, "ioquake3.x86.exe"},   {1, "ioquake3.x86_64.exe"},
-    {1, "quake3e.exe"},        {1, "quake3e.x64.exe"},
-    {1, "quake3e-vulkan.exe"}, {1, "quake3e-vulkan.x64.exe"},
-    {1, "cnq3-x86.exe"},       {1, "cnq3-x64.exe"},
+    {0, "quake2.exe"},
+    {0, "yquake2.exe"},
+    {0, "q2pro.exe"},
+    {0, "q2pro64.exe"},
+    {0, "kmquake2.exe"},
+    {0, "r1q2.exe"},
+    {1, "quake3.exe"},
+    {1, "ioquake3.exe"},
+    {1, "ioquake3.x86.exe"},
+    {1, "ioquake3.x86_64.exe"},
+    {1, "quake3e.exe"},
+    {1, "quake3e.x64.exe"},
+    {1, "quake3e-vulkan.exe"},
+    {1, "quake3e-vulkan.x64.exe"},
+    {1, "cnq3-x86.exe"},
+    {1, "cnq3-x64.exe"},
+    // JBustos22/oDFe Makefile and .github/workflows/build.yml.
+    {1, "oDFe.exe"},
+    {1, "oDFe.x64.exe"},
+    {1, "oDFe.arm64.exe"},
+    {1, "oDFe.vk.exe"},
+    {1, "oDFe.vk.x64.exe"},
+    {1, "oDFe.vk.arm64.exe"},
 };
 
 void PrintTo(const Client& client, std::ostream* out) {

@@ -98,8 +98,11 @@ TEST_P(Closing, SavesSettingsAndLeavesIdleStartScripts) {
     const std::string settings = Read("wrax.ini");
     EXPECT_EQ(settings, SettingsFile("my demo ", "hhnn", Path("q2\\"), Path("q3\\")));
 
+    // Quake 2's ends in the spaces that make it as long as a live one (114 bytes of commands).
     const std::string idleBodies[] = {
-        "\r\n\r\nplay world/klaxon2\r\necho\r\necho\r\necho \"[WRAX IS NOT RUNNING]\"\r\necho\r\n",
+        "\r\n\r\nplay world/klaxon2\r\necho\r\necho\r\necho \"[WRAX IS NOT "
+        "RUNNING]\"\r\necho\r\n//" +
+            std::string(42, ' ') + "\r\n",
         "\r\n\r\nplay sound/world/klaxon2\r\necho\r\necho \"[WRAX IS NOT RUNNING]\"\r\necho\r\n",
     };
     for (size_t i = 0; i < Games().size(); ++i) {

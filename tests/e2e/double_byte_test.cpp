@@ -48,8 +48,8 @@ class DoubleByte : public WraxApp {
         return moved;
     }
 
-    // Both games' start and stop scripts name one demo: the prefix and a moment between
-    // `before` and now in the default layout.
+    // Both games' start and stop scripts name one demo: the prefix as the name holds it and a
+    // moment between `before` and now in the default layout.
     void CheckLive(const std::vector<GameSetup>& games, const std::string& prefix,
                    const SYSTEMTIME& before) const {
         const std::string name = DemoNameIn(StartScript(games[0]));
@@ -69,29 +69,36 @@ struct NameCase {
 };
 
 TEST_F(DoubleByte, TypedNamesKeepEveryCharacterWhole) {
-    // DO's second byte is no hour; SO's is no path separator, while a '\' of its own still is.
+    // Quake 3 alone: its clients write double-byte names as they stand, but make a folder at
+    // every '\' byte, so SO, whose second byte is one, goes whole as '_'. DO's second byte is no
+    // hour; a '\' of its own is no path separator either.
+    const GameSetup& quake2 = Games()[0];
+    ASSERT_TRUE(DeleteFileA(Path(quake2.folder + quake2.executable).c_str()));
     const std::string pattern = kDo + "hhnnss";
     const NameCase cases[] = {
-        {"SO beside a backslash", "x" + kSo + "\\", "x" + kSo + "_"},
-        // The name's 63 bytes leave the prefix 55: SO would end at byte 56, so it goes whole.
-        {"SO across the cut", std::string(54, 'p') + kSo + "x", std::string(54, 'p')},
+        {"SO beside a backslash", "x" + kSo + "\\", "x__"},
+        // The name's 63 bytes leave the prefix 55: DO would end at byte 56, so it goes whole.
+        {"DO across the cut", std::string(54, 'p') + kDo + "x", std::string(54, 'p')},
     };
+    const GameSetup& quake3 = Games()[1];
     ASSERT_TRUE(Start());
     for (const NameCase& name : cases) {
         SCOPED_TRACE(name.what);
         Type(txtPrefix, name.prefix);
         Type(txtFormat, pattern);
-        SpoilScripts(kSpoilt);
+        WriteAnsi(quake3.folder + quake3.baseFolder + kStartScriptName, kSpoilt);
         SYSTEMTIME before = LocalNow();
         Click(cmdReady);
         ASSERT_TRUE(WaitUntil([&] { return !MainVisible(); }));
-        ASSERT_TRUE(WaitForRewrite(kSpoilt));
-        CheckLiveScripts(before, [&](const SYSTEMTIME& time) {
+        ASSERT_TRUE(WaitUntil([&] { return StartScript(quake3) != kSpoilt; }));
+        const std::string demo = DemoNameIn(StartScript(quake3));
+        EXPECT_TRUE(IsNameOfMoment(demo, before, [&](const SYSTEMTIME& time) {
             char digits[16];
             std::snprintf(digits, sizeof digits, "%02u%02u%02u", time.wHour, time.wMinute,
                           time.wSecond);
             return name.shown + kDo + digits;
-        });
+        })) << demo;
+        CheckScriptsFor(Quake3(), StartScript(quake3), StopScript(quake3), demo);
         IconEvent(WM_LBUTTONUP);
         ASSERT_TRUE(WaitUntil([&] { return MainVisible(); }));
     }
@@ -103,6 +110,9 @@ TEST_F(DoubleByte, FoldersEndingInSoAreShownPickedAndKeptAcrossARestart) {
                                           Install(Games()[1], "q3" + kSo + "\\")};
     Write("wrax.ini", "Q2Folder=" + Path(games[0].folder) + "\r\nQ3Folder=" + Path("q3\\"));
     const std::string prefix = kSo + kDo;
+    // With Quake 2 installed, each character is one '_': Q2PRO and Yamagi take no double-byte
+    // text.
+    const std::string shown = "__";
 
     ASSERT_TRUE(Start());
     // Only the folder's own '\' goes from the display.
@@ -129,7 +139,7 @@ TEST_F(DoubleByte, FoldersEndingInSoAreShownPickedAndKeptAcrossARestart) {
     Click(cmdReady);
     ASSERT_TRUE(WaitUntil(
         [&] { return StartScript(games[0]) != kSpoilt && StartScript(games[1]) != kSpoilt; }));
-    CheckLive(games, prefix, before);
+    CheckLive(games, shown, before);
 
     const std::string settings =
         SettingsFile(prefix, "ddmmmyy-hhnnss", Path(games[0].folder), Path(games[1].folder));
@@ -145,7 +155,7 @@ TEST_F(DoubleByte, FoldersEndingInSoAreShownPickedAndKeptAcrossARestart) {
     EXPECT_EQ(Text(txtPrefix), prefix);
     EXPECT_EQ(Text(txtQuake2), Path("q2" + kSo));
     EXPECT_EQ(Text(txtQuake3), Path("q3" + kSo));
-    CheckLive(games, prefix, before);
+    CheckLive(games, shown, before);
     ASSERT_TRUE(Close());
     EXPECT_EQ(Read("wrax.ini"), settings);
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "control_ids.h"
@@ -99,6 +100,42 @@ TEST_F(StoreInstalls, FoundAtTheFirstStartAndNotAtTheSecond) {
     ASSERT_TRUE(Start());
     EXPECT_EQ(Text(txtQuake2), "C:\\Quake2");
     EXPECT_EQ(Text(txtQuake3), "C:\\Quake3");
+}
+
+// Quake 3 from the Microsoft Store, where ioquake3's Sys_MicrosoftStorePath looks: below the
+// 64-bit Program Files folder, C:\Program Files in a Wine prefix of either width.
+class MicrosoftStore : public WraxApp {
+  protected:
+    void SetUp() override {
+        WraxApp::SetUp();
+        ASSERT_TRUE(DeleteFileA(Path("wrax.ini").c_str()));
+        std::error_code error;
+        std::filesystem::create_directories(std::string(kStoreFolder) + "baseq3", error);
+        ASSERT_FALSE(error) << error.message();
+        HANDLE program = CreateFileA((std::string(kStoreFolder) + "quake3.exe").c_str(),
+                                     GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(program, INVALID_HANDLE_VALUE);
+        CloseHandle(program);
+    }
+
+    void TearDown() override {
+        WraxApp::TearDown();
+        std::error_code error;
+        std::filesystem::remove_all("C:\\Program Files\\ModifiableWindowsApps", error);
+    }
+
+    static constexpr const char* kStoreFolder =
+        "C:\\Program Files\\ModifiableWindowsApps\\Quake 3\\EN\\";
+};
+
+TEST_F(MicrosoftStore, ItsQuakeThreeIsFoundAtTheFirstStart) {
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Text(txtQuake3), "C:\\Program Files\\ModifiableWindowsApps\\Quake 3\\EN");
+    EXPECT_EQ(Text(txtQuake2), "C:\\Quake2");
+    EXPECT_TRUE(WaitUntil([] {
+        return GetFileAttributesA((std::string(kStoreFolder) + "baseq3\\wrax1.cfg").c_str()) !=
+               INVALID_FILE_ATTRIBUTES;
+    }));
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 // Input: seven bytes for the moment, one for the prefix length, then prefix and pattern. Built
 // with WRAX_FUZZ_CODE_PAGE, the name maker works in that ANSI code page, and the name is read by
-// character.
+// character. For each set of installed games, every client of them writes the name made for
+// them as it stands: the name is unchanged by each client's own handling, modelled byte by byte
+// from its rules in the game table.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app_state.h"
 #include "demo_name.h"
 #include "platform.h"
 #include "platform_testing.h"
@@ -75,6 +80,86 @@ bool IsDevice(std::string_view name) {
            word[3] != '\0' && std::strchr("0123456789\xB9\xB2\xB3", word[3]) != nullptr;
 }
 
+bool EndsWithIgnoringCase(const std::string& text, std::string_view ending) {
+    if (text.size() < ending.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < ending.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - ending.size() + i])) !=
+            std::tolower(static_cast<unsigned char>(ending[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The name a client records under when the start script's line is record "<name>": nothing when
+// it records nothing or makes folders of it.
+std::optional<std::string> Written(const wrax::ClientRules& client, const std::string& name) {
+    using HighBytes = wrax::ClientRules::HighBytes;
+    // Every tokenizer takes the bytes between the quotes as they stand, up to a quote or the
+    // line's end.
+    std::string argument = name.substr(0, name.find_first_of("\"\r\n"));
+    if (!argument.empty() && std::strchr(client.optionMarks, argument.front()) != nullptr) {
+        return std::nullopt;
+    }
+    if (client.maxNameBytes != 0 && argument.size() > client.maxNameBytes) {
+        argument.resize(client.maxNameBytes);
+    }
+    for (char& c : argument) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            if (client.highBytes == HighBytes::Replaced) {
+                c = '_';
+            } else if (client.highBytes == HighBytes::ReadAsUtf8) {
+                c = '?';  // another character, whatever the UTF-8 reading gives
+            }
+        }
+    }
+    for (const char* extension : client.keptExtensions) {
+        if (EndsWithIgnoringCase(argument, extension)) {
+            argument.resize(argument.size() - std::strlen(extension));
+        }
+    }
+    // The path from the demos folder to the extension's dot.
+    const std::string path = "demos/" + argument + ".";
+    for (const char* run : client.refusedRuns) {
+        if (path.find(run) != std::string::npos) {
+            return std::nullopt;
+        }
+    }
+    if (argument.find_first_of(client.separators) != std::string::npos) {
+        return std::nullopt;
+    }
+    return argument;
+}
+
+// Each set of installed games: Quake 2, Quake 3, both.
+const bool kInstalled[][wrax::kGameCount] = {{true, false}, {false, true}, {true, true}};
+
+void CheckEveryClientWritesItAsItStands(std::string_view prefix, std::string_view pattern,
+                                        const wrax::Moment& moment) {
+    for (const auto& installed : kInstalled) {
+        wrax::NameRules rules;
+        std::vector<const wrax::ClientRules*> clients;
+        for (const wrax::GameInfo& game : wrax::kGames) {
+            if (installed[wrax::IndexOf(game)]) {
+                wrax::AddClientRules(game, rules);
+                for (const wrax::ClientRules& client : game.clients) {
+                    clients.push_back(&client);
+                }
+            }
+        }
+        for (int number : {1, 12}) {
+            std::string name = wrax::MakeDemoName(prefix, pattern, moment, number, rules);
+            for (const wrax::ClientRules* client : clients) {
+                if (Written(*client, name) != name) {
+                    __builtin_trap();
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 #ifdef WRAX_FUZZ_CODE_PAGE
@@ -134,5 +219,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
+    CheckEveryClientWritesItAsItStands(prefix, pattern, moment);
     return 0;
 }

@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <array>
-#include <stdexcept>
 #include <utility>
 
 #include "about_box.h"
@@ -27,7 +26,6 @@ constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 constexpr SIZE kClientTwips = {7005, 2640};
 
 constexpr UINT_PTR kRefreshTimerId = 1;
-constexpr UINT kRefreshIntervalMs = 10000;
 
 constexpr DWORD kLabel = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY;
 constexpr DWORD kEdit = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
@@ -150,15 +148,13 @@ bool MainWindow::Create() {
     }
     LetThroughFromAnyProgram(window_, taskbarCreated_);
     LetThroughFromAnyProgram(window_, startAgain_);
-#ifdef WRAX_TEST_HOOKS
-    faultMessage_ = RegisterWindowMessageA(kFaultMessage);
-#endif
     CreateControls();
     UINT dpi = WindowDpi(window_);
     ApplyDpi(dpi);
     FitClientArea(dpi);
     SetIconLook(IconLook::Normal, IconTip({}));
-    if (SetTimer(window_, kRefreshTimerId, kRefreshIntervalMs, nullptr) == 0) {
+    if (SetTimer(window_, kRefreshTimerId, test_hooks::RefreshIntervalMs(kRefreshIntervalMs),
+                 nullptr) == 0) {
         // Nothing was written yet: there is nothing for the shutdown to do.
         DestroyWindow(window_);
         return false;
@@ -328,12 +324,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 controller_.App_StartAgain();
                 return 0;
             }
-#ifdef WRAX_TEST_HOOKS
-            if (message == faultMessage_ && message != 0) {
-                CauseFault(wParam);
+            if (test_hooks::HandleMessage(message, wParam)) {
                 return 0;
             }
-#endif
             break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -421,20 +414,6 @@ int MainWindow::DefaultButton() const {
     }
     return cmdReady;
 }
-
-#ifdef WRAX_TEST_HOOKS
-void MainWindow::CauseFault(WPARAM fault) {
-    switch (static_cast<Fault>(fault)) {
-        case Fault::ThrowInHandler:
-            throw std::runtime_error("fault caused by a test");
-        default:
-            if (faultTarget_ != nullptr) {
-                faultTarget_->CauseFault(static_cast<Fault>(fault));
-            }
-            break;
-    }
-}
-#endif
 
 void MainWindow::Form_Destroy() {
     // The shell would keep showing a dead program's icon until the mouse passes over it.

@@ -13,8 +13,7 @@ namespace {
 // DLL loaded by name from now on comes from System32. Windows 7 has the call only with the
 // update that adds it.
 void LoadDllsFromSystemOnly() {
-    auto setDirectories =
-        wrax::LateBound<BOOL(WINAPI*)(DWORD)>("kernel32.dll", "SetDefaultDllDirectories");
+    auto setDirectories = wrax::LateBound().setDefaultDllDirectories;
     if (setDirectories != nullptr) {
         setDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     }

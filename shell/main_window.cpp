@@ -117,9 +117,7 @@ constexpr std::array<int, 2> kTrayIcons = {IDI_WRAX, IDI_WRAX_WARNING};
 // Run elevated, the window would get no message from a program with fewer rights: neither
 // Explorer's "TaskbarCreated" nor a second start's. The call is Windows 7's.
 void LetThroughFromAnyProgram(HWND window, UINT message) {
-    static const auto changeFilter =
-        LateBound<BOOL(WINAPI*)(HWND, UINT, DWORD, CHANGEFILTERSTRUCT*)>(
-            "user32.dll", "ChangeWindowMessageFilterEx");
+    auto changeFilter = LateBound().changeWindowMessageFilterEx;
     if (changeFilter != nullptr && message != 0) {
         changeFilter(window, message, MSGFLT_ALLOW, nullptr);
     }

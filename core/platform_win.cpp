@@ -86,7 +86,7 @@ void ForEachMatch(const std::string& pattern, Visit visit) {
     } while (FindNextFileA(search.Get(), &found));
 }
 
-// A change this long ago has left the folder's time behind it, whatever the clock's tick.
+// A change this old shows in the folder's last-write time, whatever the timestamp resolution.
 constexpr long long kSettledTicks = 2 * 10'000'000LL;
 
 long long TicksOf(const FILETIME& time) {

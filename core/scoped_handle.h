@@ -34,8 +34,8 @@ class Owned {
     T Get() const { return handle_; }
     explicit operator bool() const { return handle_ != None(); }
 
-    // Takes `handle` on and closes the one held before, after: whoever was handed the old one
-    // has been given the new one by then.
+    // Takes ownership of `handle`, then closes the one held before: whoever was given the old
+    // one has been given the new one by then.
     void Reset(T handle = None()) {
         T old = std::exchange(handle_, handle);
         if (old != None() && old != handle) {

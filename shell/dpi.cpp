@@ -41,8 +41,8 @@ int UiFontHeight(UINT dpi) {
 
 // charWidth 0 keeps the face's own widths.
 OwnedFont CreateFace(const char* face, UINT dpi, bool bold, int charWidth = 0) {
-    // Off the bitmap DPI only TrueType will do: GDI's fallback for a missing face may otherwise
-    // be a bitmap or a printer font.
+    // At any DPI but 96, for which the bitmap font is drawn, only TrueType will do: GDI's font
+    // mapper may otherwise substitute a bitmap or a printer font for a missing face.
     BYTE precision = dpi == USER_DEFAULT_SCREEN_DPI ? OUT_DEFAULT_PRECIS : OUT_TT_ONLY_PRECIS;
     // The regular face draws the user's prefix, pattern and folders, in the system's code page:
     // on a Japanese, Chinese or Korean Windows the mapper must pick a face with those

@@ -114,8 +114,8 @@ constexpr std::array<GameControls, kGameCount> kGameControls = {{
 // The notification-area icon, in the order of IconLook.
 constexpr std::array<int, 2> kTrayIcons = {IDI_WRAX, IDI_WRAX_WARNING};
 
-// Run elevated, the window would get no message from a program with fewer rights: neither
-// Explorer's "TaskbarCreated" nor a second start's. The call is Windows 7's.
+// Run elevated, the window would get no message from a process of a lower integrity level
+// (UIPI): neither Explorer's "TaskbarCreated" nor a second start's. The call is Windows 7's.
 void LetThroughFromAnyProgram(HWND window, UINT message) {
     auto changeFilter = LateBound().changeWindowMessageFilterEx;
     if (changeFilter != nullptr && message != 0) {
@@ -193,7 +193,7 @@ void MainWindow::SetTooltip(ControlId id, const std::string& text) {
 
 // Fonts, places, pictures and icons for the given DPI, from the twips of the table.
 void MainWindow::ApplyDpi(UINT dpi) {
-    // The controls let go of the old fonts before they are freed.
+    // The controls take the new fonts before the old ones are deleted.
     OwnedFont font = CreateUiFont(dpi, false);
     OwnedFont boldFont = CreateUiFont(dpi, true);
     for (const ControlSpec& row : kControls) {
@@ -228,7 +228,7 @@ void MainWindow::ShowEmblem(size_t game) {
 // The title bar's, the task switcher's and the notification area's icons, each in the size
 // drawn for this DPI.
 void MainWindow::LoadWindowIcons(UINT dpi) {
-    // The window and the shell let go of the old icons before they are freed.
+    // The window and the shell take the new icons before the old ones are destroyed.
     OwnedIcon bigIcon = LoadIconOfSize(instance_, IDI_WRAX, SystemMetricForDpi(SM_CXICON, dpi));
     std::array<OwnedIcon, kTrayIcons.size()> trayIcons;
     for (size_t i = 0; i < kTrayIcons.size(); ++i) {

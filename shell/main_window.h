@@ -22,7 +22,8 @@ inline constexpr UINT kRefreshIntervalMs = 10000;
 
 class MainWindow {
   public:
-    // The help window it opens and the notification-area icon it owns the messages of.
+    // The help window it opens and the notification-area icon whose callback messages it
+    // handles.
     MainWindow(HINSTANCE instance, Controller& controller, HelpWindow& help, TrayIcon& tray);
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;

@@ -27,7 +27,7 @@ class Program final : public ShellOps {
 
     // Registers the window classes and creates the main window, which runs the startup
     // sequence; then handles messages and folder changes until the program ends. However it
-    // ends, by a quit message from any program or by a fault, the shutdown has run by then.
+    // ends, by WM_QUIT from any program or by a fault, the shutdown has run by then.
     // The exit code.
     int Run();
 

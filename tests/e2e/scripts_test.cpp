@@ -52,13 +52,13 @@ TEST_F(LiveScripts, ReadyHidesTheWindowAndRewritesWithTheTypedName) {
 }
 
 TEST_F(LiveScripts, ReadyDoesNotRestartTheTimer) {
-    // Long enough that the start of a Wine process stays a small part of it.
+    // A quarter of it, the margin below, covers a slow start and a late tick.
     refreshIntervalMs_ = 4000;
     const DWORD interval = RefreshIntervalMs();
     const ULONGLONG launched = GetTickCount64();
     ASSERT_TRUE(Start());
-    // The timer runs from before the window is shown: its first tick comes at most an interval
-    // after that.
+    // The timer is set before the window is shown: its first tick comes at most an interval
+    // after this.
     const ULONGLONG shown = GetTickCount64();
     // Ready half an interval later writes at once...
     Sleep(interval / 2);

@@ -28,7 +28,7 @@ class DemoListings {
     // The user's folder of that kind, asked of the system once: it moves only when the user
     // moves it, and the next start sees that.
     const std::string& UserFolder(platform::KnownFolder kind);
-    // Lets go of every folder not asked for since the last call.
+    // Drops every folder not asked for since the last call.
     void ForgetUnused();
 
   private:

@@ -26,11 +26,6 @@ const std::array<const char*, 7> kDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu",
 const std::array<const char*, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-// Wraps into 0 .. count-1, so even a moment out of range cannot index past a table.
-int Wrap(int value, int count) {
-    return ((value % count) + count) % count;
-}
-
 struct Token {
     const char* text;
     std::string (*layout)(const Moment&);
@@ -143,15 +138,6 @@ void KeepClearOfDevices(std::string& stem) {
 }
 
 }  // namespace
-
-int DayOfWeek(const Moment& moment) {
-    // Sakamoto's method on the proleptic Gregorian calendar.
-    static const int offsets[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-    int year = moment.year - (moment.month < 3 ? 1 : 0);
-    int days = year + year / 4 - year / 100 + year / 400 + offsets[Wrap(moment.month - 1, 12)] +
-               moment.day;
-    return Wrap(days, 7);
-}
 
 std::string FormatDemoTime(const Moment& moment, std::string_view pattern) {
     std::string out;

@@ -12,6 +12,9 @@ struct Moment {
     int second = 0;
 };
 
+// Wraps into 0 .. count-1, so even a moment out of range cannot index past a table.
+int Wrap(int value, int count);
+
 // 0 is Sunday.
 int DayOfWeek(const Moment& moment);
 

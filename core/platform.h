@@ -72,8 +72,8 @@ bool KeepsFolderTimes(const std::string& folder);
 
 // When the folder's list of names last changed, in the system's own time units. Nothing when
 // that cannot be told: the folder cannot be read, or the time is so recent that a change made
-// now might leave it as it is. On a file system that keeps folder times, a listing taken while
-// a folder has a stamp holds for as long as the stamp stays the same.
+// now might leave it as it is. On a file system that keeps folder times, a listing taken under
+// one timestamp stays valid for as long as the timestamp is unchanged.
 std::optional<long long> SettledStamp(const std::string& folder);
 
 // ProgramFiles is the 64-bit one on 64-bit Windows, whatever the program's own width.

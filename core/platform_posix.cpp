@@ -238,7 +238,7 @@ std::optional<long long> SettledStamp(const std::string& folder) {
         return std::nullopt;
     }
     long long changed = info.st_mtim.tv_sec * kNanoseconds + info.st_mtim.tv_nsec;
-    // Two seconds: past any file system's coarse clock.
+    // Two seconds: the coarsest timestamp resolution of any file system (FAT's).
     if (now.tv_sec * kNanoseconds + now.tv_nsec - changed < 2 * kNanoseconds) {
         return std::nullopt;
     }

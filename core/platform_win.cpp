@@ -8,6 +8,7 @@
 
 #include "ansi_text.h"
 #include "platform.h"
+#include "scoped_handle.h"
 
 namespace wrax::platform {
 
@@ -31,13 +32,15 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 }
 
 bool WriteNewFile(const char* path, std::string_view bytes, Durability durability) {
-    HANDLE file =
-        CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    OwnedFile file(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
         return false;
     }
-    bool ok = WriteAll(file, bytes) && (durability == Durability::Cached || FlushFileBuffers(file));
-    return CloseHandle(file) && ok;
+    bool ok = WriteAll(file.Get(), bytes) &&
+              (durability == Durability::Cached || FlushFileBuffers(file.Get()));
+    // Closed here rather than by the owner, as closing can still fail a write.
+    return CloseHandle(file.Release()) && ok;
 }
 
 std::string FolderOrCurrent(const std::string& path) {
@@ -70,9 +73,9 @@ bool MoveOver(const char* from, const char* to, Durability durability) {
 template <typename Visit>
 void ForEachMatch(const std::string& pattern, Visit visit) {
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileExA(pattern.c_str(), FindExInfoBasic, &found,
-                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (search == INVALID_HANDLE_VALUE) {
+    OwnedFind search(FindFirstFileExA(pattern.c_str(), FindExInfoBasic, &found,
+                                      FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    if (!search) {
         return;
     }
     do {
@@ -80,11 +83,10 @@ void ForEachMatch(const std::string& pattern, Visit visit) {
         if (name != "." && name != "..") {
             visit(name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
         }
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
+    } while (FindNextFileA(search.Get(), &found));
 }
 
-// A change this long ago has left the folder's time behind it, whatever the clock's tick.
+// A change this old shows in the folder's last-write time, whatever the timestamp resolution.
 constexpr long long kSettledTicks = 2 * 10'000'000LL;
 
 long long TicksOf(const FILETIME& time) {
@@ -159,20 +161,19 @@ bool ReplaceFileWhole(const std::string& path, std::string_view bytes, Durabilit
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
     // Sharing everything, so a reader never stops another program replacing the file.
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    OwnedFile file(CreateFileA(path.c_str(), GENERIC_READ,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
         return false;
     }
     bytes.clear();
     char buffer[4096];
     DWORD done = 0;
     bool ok;
-    while ((ok = ReadFile(file, buffer, sizeof buffer, &done, nullptr)) && done > 0) {
+    while ((ok = ReadFile(file.Get(), buffer, sizeof buffer, &done, nullptr)) && done > 0) {
         bytes.append(buffer, done);
     }
-    CloseHandle(file);
     return ok;
 }
 
@@ -320,15 +321,16 @@ std::string KnownFolderPath(KnownFolder folder) {
 
 std::string RegistryText(const RegistryValue& value) {
     HKEY root = value.root == RegistryRoot::CurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
-    HKEY key;
-    if (RegOpenKeyExA(root, value.key, 0, KEY_QUERY_VALUE | KEY_WOW64_32KEY, &key) !=
+    HKEY opened;
+    if (RegOpenKeyExA(root, value.key, 0, KEY_QUERY_VALUE | KEY_WOW64_32KEY, &opened) !=
         ERROR_SUCCESS) {
         return {};
     }
+    OwnedKey key(opened);
     char text[MAX_PATH];
     DWORD size = sizeof text;
-    LSTATUS status = RegGetValueA(key, nullptr, value.name, RRF_RT_REG_SZ, nullptr, text, &size);
-    RegCloseKey(key);
+    LSTATUS status =
+        RegGetValueA(key.Get(), nullptr, value.name, RRF_RT_REG_SZ, nullptr, text, &size);
     return status == ERROR_SUCCESS ? std::string(text) : std::string();
 }
 

@@ -43,8 +43,8 @@ exe=$tree/build/win32/shell/wrax.exe
 version=$(sed -n 's/^WRAX_VERSION_SHOWN:INTERNAL=//p' "$tree/build/win32/CMakeCache.txt")
 [ -n "$version" ] || { echo "release: no version in the build's cache" >&2; exit 1; }
 check_imports "$exe"
-if grep -q "Wrax.Test.Fault" "$exe"; then
-  echo "release: wrax.exe carries the test build's fault hooks" >&2
+if grep -q -e "Wrax.Test.Fault" -e "WRAX_TEST_REFRESH_MS" "$exe"; then
+  echo "release: wrax.exe carries the test build's hooks" >&2
   exit 1
 fi
 

@@ -81,8 +81,8 @@ void Controller::App_StartAgain() {
 }
 
 void Controller::GetReady() {
-    // Any of these calls may let Windows deliver the end of the session, which runs the whole
-    // shutdown in the middle of Ready: nothing may be shown or written after it.
+    // Any of these calls may dispatch WM_ENDSESSION, which runs the whole shutdown in the
+    // middle of Ready: nothing may be shown or written after it.
     if (shell_.IsHelpVisible()) {
         shell_.CloseHelp();
     }
@@ -102,7 +102,7 @@ void Controller::Restore() {
 }
 
 void Controller::SaveAndQuit() {
-    // Both a closed window and the end of the log-on unload the window; act on the first only.
+    // Both WM_CLOSE and WM_ENDSESSION unload the window; act on the first only.
     if (ended_) {
         return;
     }
@@ -132,9 +132,9 @@ void Controller::BrowseGameFolder() {
     AppState before = state_;
     SetGameFolder(state_, *game, EnsureTrailingBackslash(*path));
     shell_.SetFolderBox(*game, DisplayFolder(state_.*game->folder));
-    // Nobody refreshes the old folder's start script any more: idle it, so playing from there
-    // sounds the alarm instead of recording over an old demo. A spelling in other case is the
-    // same folder on Windows, still in use.
+    // Nobody refreshes the old folder's start script any more: replace it with the idle one, so
+    // playing from there sounds the alarm instead of recording over an old demo. A spelling in
+    // other case is the same folder on Windows, still in use.
     if (!EqualIgnoringCase(state_.*game->folder, before.*game->folder)) {
         environment_.WriteIdleScript(before, *game);
     }

@@ -60,7 +60,7 @@ class Controller {
     bool hasSettingsFile_ = false;
     bool settingsSaved_ = false;
     // Set as shutdown begins; from then on nothing writes live scripts or shows the icon, even
-    // when the end of the session arrives in the middle of Ready.
+    // when WM_ENDSESSION arrives in the middle of Ready.
     bool ended_ = false;
 };
 

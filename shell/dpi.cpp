@@ -9,11 +9,8 @@ namespace wrax {
 namespace {
 
 UINT SystemDpi() {
-    HDC screen = GetDC(nullptr);
-    int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
-    if (screen != nullptr) {
-        ReleaseDC(nullptr, screen);
-    }
+    OwnedScreenDc screen(GetDC(nullptr));
+    int dpi = screen ? GetDeviceCaps(screen.Get(), LOGPIXELSX) : 0;
     return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
 }
 
@@ -25,16 +22,15 @@ int CALLBACK NoteTrueType(const LOGFONTA*, const TEXTMETRICA*, DWORD type, LPARA
 }
 
 bool IsTrueTypeInstalled(const char* face) {
-    HDC screen = GetDC(nullptr);
-    if (screen == nullptr) {
+    OwnedScreenDc screen(GetDC(nullptr));
+    if (!screen) {
         return false;
     }
     LOGFONTA query = {};
     query.lfCharSet = DEFAULT_CHARSET;
     std::strncpy(query.lfFaceName, face, LF_FACESIZE - 1);
     bool found = false;
-    EnumFontFamiliesExA(screen, &query, NoteTrueType, reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, screen);
+    EnumFontFamiliesExA(screen.Get(), &query, NoteTrueType, reinterpret_cast<LPARAM>(&found), 0);
     return found;
 }
 
@@ -45,8 +41,8 @@ int UiFontHeight(UINT dpi) {
 
 // charWidth 0 keeps the face's own widths.
 OwnedFont CreateFace(const char* face, UINT dpi, bool bold, int charWidth = 0) {
-    // Off the bitmap DPI only TrueType will do: GDI's fallback for a missing face may otherwise
-    // be a bitmap or a printer font.
+    // At any DPI but 96, for which the bitmap font is drawn, only TrueType will do: GDI's font
+    // mapper may otherwise substitute a bitmap or a printer font for a missing face.
     BYTE precision = dpi == USER_DEFAULT_SCREEN_DPI ? OUT_DEFAULT_PRECIS : OUT_TT_ONLY_PRECIS;
     // The regular face draws the user's prefix, pattern and folders, in the system's code page:
     // on a Japanese, Chinese or Korean Windows the mapper must pick a face with those
@@ -79,19 +75,17 @@ struct FontWidths {
 
 FontWidths WidthsOf(HFONT font) {
     FontWidths widths = {0, 0};
-    HDC dc = CreateCompatibleDC(nullptr);
-    if (dc == nullptr) {
+    OwnedDc dc(CreateCompatibleDC(nullptr));
+    if (!dc) {
         return widths;
     }
-    HGDIOBJ old = SelectObject(dc, font);
+    SelectedObject selected(dc.Get(), font);
     SIZE size = {};
     TEXTMETRICA metrics = {};
-    if (GetTextExtentPoint32A(dc, kWidthSample, sizeof kWidthSample - 1, &size) &&
-        GetTextMetricsA(dc, &metrics)) {
+    if (selected && GetTextExtentPoint32A(dc.Get(), kWidthSample, sizeof kWidthSample - 1, &size) &&
+        GetTextMetricsA(dc.Get(), &metrics)) {
         widths = {size.cx, metrics.tmAveCharWidth};
     }
-    SelectObject(dc, old);
-    DeleteDC(dc);
     return widths;
 }
 
@@ -112,15 +106,13 @@ OwnedFont CreateFittedFace(const char* face, UINT dpi) {
 }  // namespace
 
 UINT WindowDpi(HWND window) {
-    static const auto getDpiForWindow =
-        LateBound<UINT(WINAPI*)(HWND)>("user32.dll", "GetDpiForWindow");
+    auto getDpiForWindow = LateBound().getDpiForWindow;
     UINT dpi = getDpiForWindow != nullptr ? getDpiForWindow(window) : 0;
     return dpi != 0 ? dpi : SystemDpi();
 }
 
 SIZE OuterSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, UINT dpi) {
-    static const auto adjustForDpi = LateBound<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>(
-        "user32.dll", "AdjustWindowRectExForDpi");
+    auto adjustForDpi = LateBound().adjustWindowRectExForDpi;
     RECT rect = {0, 0, clientWidth, clientHeight};
     if (adjustForDpi == nullptr || !adjustForDpi(&rect, style, FALSE, exStyle, dpi)) {
         AdjustWindowRectEx(&rect, style, FALSE, exStyle);
@@ -129,8 +121,7 @@ SIZE OuterSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD ex
 }
 
 int SystemMetricForDpi(int index, UINT dpi) {
-    static const auto metricForDpi =
-        LateBound<int(WINAPI*)(int, UINT)>("user32.dll", "GetSystemMetricsForDpi");
+    auto metricForDpi = LateBound().getSystemMetricsForDpi;
     if (metricForDpi != nullptr) {
         return metricForDpi(index, dpi);
     }

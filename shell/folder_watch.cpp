@@ -31,7 +31,7 @@ void FolderWatch::Watch(const GameRoots& roots) {
     watchedRoots_ = existing;
     stale_ = false;
 
-    // A folder made since the last pass is watched from now on; a vanished one is let go.
+    // A folder made since the last pass is watched from now on; a deleted one is no longer watched.
     std::vector<Target> targets = TargetsBelow(existing);
     size_t rootCount = 0;
     for (const std::vector<std::string>& ofGame : existing) {

@@ -28,7 +28,7 @@ class FolderWatch {
     const std::vector<HANDLE>& Handles() const { return handles_; }
     // Arms the signalled handle for the next change.
     void Rearm(size_t index);
-    // Lets go of every handle that can no longer be waited on; false when none was found.
+    // Closes every handle that can no longer be waited on; false when none was found.
     bool DropBroken();
 
   private:

@@ -76,7 +76,7 @@ void HelpWindow::Form_DpiChanged(UINT dpi, const RECT& suggested) {
 void HelpWindow::ApplyDpi(UINT dpi) {
     SetWindowPos(window_, nullptr, 0, 0, TwipsToPixels(kOuterWidthTwips, dpi),
                  TwipsToPixels(kOuterHeightTwips, dpi), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    // The window lets go of the old font and icons before they are freed.
+    // The window takes the new font and icons before the old ones are deleted.
     OwnedFont font = CreateUiFont(dpi, false);
     HWND text = GetDlgItem(window_, txtHelp);
     SendMessageA(text, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), FALSE);

@@ -13,8 +13,7 @@ namespace {
 // DLL loaded by name from now on comes from System32. Windows 7 has the call only with the
 // update that adds it.
 void LoadDllsFromSystemOnly() {
-    auto setDirectories =
-        wrax::LateBound<BOOL(WINAPI*)(DWORD)>("kernel32.dll", "SetDefaultDllDirectories");
+    auto setDirectories = wrax::LateBound().setDefaultDllDirectories;
     if (setDirectories != nullptr) {
         setDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     }
@@ -32,8 +31,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         return wrax::ShowRunningCopy() ? 0 : 1;
     }
 
-    // Game folders are tested every ten seconds; one on a drive without a medium must never
-    // bring up a system error box.
+    // Game folders are tested every ten seconds; one on a drive with no disk in it must never
+    // bring up the system's critical-error message box.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
 
     // The folder browser is a COM component.

@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <array>
-#include <stdexcept>
 #include <utility>
 
 #include "about_box.h"
@@ -27,7 +26,6 @@ constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 constexpr SIZE kClientTwips = {7005, 2640};
 
 constexpr UINT_PTR kRefreshTimerId = 1;
-constexpr UINT kRefreshIntervalMs = 10000;
 
 constexpr DWORD kLabel = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY;
 constexpr DWORD kEdit = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
@@ -116,12 +114,10 @@ constexpr std::array<GameControls, kGameCount> kGameControls = {{
 // The notification-area icon, in the order of IconLook.
 constexpr std::array<int, 2> kTrayIcons = {IDI_WRAX, IDI_WRAX_WARNING};
 
-// Run elevated, the window would get no message from a program with fewer rights: neither
-// Explorer's "TaskbarCreated" nor a second start's. The call is Windows 7's.
+// Run elevated, the window would get no message from a process of a lower integrity level
+// (UIPI): neither Explorer's "TaskbarCreated" nor a second start's. The call is Windows 7's.
 void LetThroughFromAnyProgram(HWND window, UINT message) {
-    static const auto changeFilter =
-        LateBound<BOOL(WINAPI*)(HWND, UINT, DWORD, CHANGEFILTERSTRUCT*)>(
-            "user32.dll", "ChangeWindowMessageFilterEx");
+    auto changeFilter = LateBound().changeWindowMessageFilterEx;
     if (changeFilter != nullptr && message != 0) {
         changeFilter(window, message, MSGFLT_ALLOW, nullptr);
     }
@@ -150,15 +146,13 @@ bool MainWindow::Create() {
     }
     LetThroughFromAnyProgram(window_, taskbarCreated_);
     LetThroughFromAnyProgram(window_, startAgain_);
-#ifdef WRAX_TEST_HOOKS
-    faultMessage_ = RegisterWindowMessageA(kFaultMessage);
-#endif
     CreateControls();
     UINT dpi = WindowDpi(window_);
     ApplyDpi(dpi);
     FitClientArea(dpi);
     SetIconLook(IconLook::Normal, IconTip({}));
-    if (SetTimer(window_, kRefreshTimerId, kRefreshIntervalMs, nullptr) == 0) {
+    if (SetTimer(window_, kRefreshTimerId, test_hooks::RefreshIntervalMs(kRefreshIntervalMs),
+                 nullptr) == 0) {
         // Nothing was written yet: there is nothing for the shutdown to do.
         DestroyWindow(window_);
         return false;
@@ -199,7 +193,7 @@ void MainWindow::SetTooltip(ControlId id, const std::string& text) {
 
 // Fonts, places, pictures and icons for the given DPI, from the twips of the table.
 void MainWindow::ApplyDpi(UINT dpi) {
-    // The controls let go of the old fonts before they are freed.
+    // The controls take the new fonts before the old ones are deleted.
     OwnedFont font = CreateUiFont(dpi, false);
     OwnedFont boldFont = CreateUiFont(dpi, true);
     for (const ControlSpec& row : kControls) {
@@ -234,7 +228,7 @@ void MainWindow::ShowEmblem(size_t game) {
 // The title bar's, the task switcher's and the notification area's icons, each in the size
 // drawn for this DPI.
 void MainWindow::LoadWindowIcons(UINT dpi) {
-    // The window and the shell let go of the old icons before they are freed.
+    // The window and the shell take the new icons before the old ones are destroyed.
     OwnedIcon bigIcon = LoadIconOfSize(instance_, IDI_WRAX, SystemMetricForDpi(SM_CXICON, dpi));
     std::array<OwnedIcon, kTrayIcons.size()> trayIcons;
     for (size_t i = 0; i < kTrayIcons.size(); ++i) {
@@ -328,12 +322,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 controller_.App_StartAgain();
                 return 0;
             }
-#ifdef WRAX_TEST_HOOKS
-            if (message == faultMessage_ && message != 0) {
-                CauseFault(wParam);
+            if (test_hooks::HandleMessage(message, wParam)) {
                 return 0;
             }
-#endif
             break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -421,20 +412,6 @@ int MainWindow::DefaultButton() const {
     }
     return cmdReady;
 }
-
-#ifdef WRAX_TEST_HOOKS
-void MainWindow::CauseFault(WPARAM fault) {
-    switch (static_cast<Fault>(fault)) {
-        case Fault::ThrowInHandler:
-            throw std::runtime_error("fault caused by a test");
-        default:
-            if (faultTarget_ != nullptr) {
-                faultTarget_->CauseFault(static_cast<Fault>(fault));
-            }
-            break;
-    }
-}
-#endif
 
 void MainWindow::Form_Destroy() {
     // The shell would keep showing a dead program's icon until the mouse passes over it.

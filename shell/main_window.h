@@ -13,14 +13,17 @@
 #include "help_window.h"
 #include "scoped_handle.h"
 #include "shell_ops.h"
-#include "test_hooks.h"
 #include "tray_icon.h"
 
 namespace wrax {
 
+// How often the scripts are rewritten, whether the window is shown or hidden.
+inline constexpr UINT kRefreshIntervalMs = 10000;
+
 class MainWindow {
   public:
-    // The help window it opens and the notification-area icon it owns the messages of.
+    // The help window it opens and the notification-area icon whose callback messages it
+    // handles.
     MainWindow(HINSTANCE instance, Controller& controller, HelpWindow& help, TrayIcon& tray);
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -48,15 +51,8 @@ class MainWindow {
     void SetIconLook(IconLook look, const std::string& tip);
     void StopTimer();
     void Destroy();
-#ifdef WRAX_TEST_HOOKS
-    void SetFaultTarget(FaultTarget& target) {
-        faultTarget_ = &target;
-    }
-#endif
 
-    void Attach(HWND window) {
-        window_ = window;
-    }
+    void Attach(HWND window) { window_ = window; }
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   private:
@@ -67,9 +63,6 @@ class MainWindow {
     void Form_Destroy();
     void cmdFormat_Click();
     void cmdAbout_Click();
-#ifdef WRAX_TEST_HOOKS
-    void CauseFault(WPARAM fault);
-#endif
 
     void CreateControls();
     TOOLINFOA ToolFor(HWND control) const;
@@ -102,10 +95,6 @@ class MainWindow {
                                                               GameOutcome::State::Written};
     UINT taskbarCreated_ = 0;
     UINT startAgain_ = 0;
-#ifdef WRAX_TEST_HOOKS
-    UINT faultMessage_ = 0;
-    FaultTarget* faultTarget_ = nullptr;
-#endif
     bool centred_ = false;
     // The next activation gives the focus to "Ready To Play!"; otherwise the control that had
     // the focus gets it back, as in a dialog.

@@ -1,8 +1,7 @@
 #include "program.h"
 
-#include <stdexcept>
-
 #include "folder_picker.h"
+#include "test_hooks.h"
 #include "window_class.h"
 
 namespace wrax {
@@ -23,9 +22,7 @@ void DispatchWindowMessage(MSG& message) {
 
 Program::Program(HINSTANCE instance)
     : instance_(instance), help_(instance), main_(instance, controller_, help_, tray_) {
-#ifdef WRAX_TEST_HOOKS
-    main_.SetFaultTarget(faults_);
-#endif
+    test_hooks::Install(watch_);
 }
 
 int Program::Run() {
@@ -77,9 +74,7 @@ int Program::RunMessageLoop() {
 }
 
 void Program::WatchedFolder_Change(size_t index) {
-#ifdef WRAX_TEST_HOOKS
-    faults_.FolderChange();
-#endif
+    test_hooks::FolderChange();
     watch_.Rearm(index);
     controller_.DemoFolders_Change();
 }
@@ -105,28 +100,5 @@ void Program::CloseAllWindows() {
     help_.Close();
     main_.Destroy();
 }
-
-#ifdef WRAX_TEST_HOOKS
-void LoopFaults::FolderChange() const {
-    if (throwOnFolderChange_) {
-        throw std::runtime_error("fault caused by a test");
-    }
-}
-
-void LoopFaults::CauseFault(Fault fault) {
-    switch (fault) {
-        case Fault::ThrowOnFolderChange:
-            throwOnFolderChange_ = true;
-            break;
-        case Fault::BreakFolderWatch:
-            if (!watch_.Handles().empty()) {
-                FindCloseChangeNotification(watch_.Handles().front());
-            }
-            break;
-        case Fault::ThrowInHandler:
-            break;
-    }
-}
-#endif
 
 }  // namespace wrax

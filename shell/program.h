@@ -15,25 +15,9 @@
 #include "main_window.h"
 #include "shell_ops.h"
 #include "system_environment.h"
-#include "test_hooks.h"
 #include "tray_icon.h"
 
 namespace wrax {
-
-#ifdef WRAX_TEST_HOOKS
-// The faults a test build causes in the message loop and the watch.
-class LoopFaults final : public FaultTarget {
-  public:
-    explicit LoopFaults(FolderWatch& watch) : watch_(watch) {}
-    void CauseFault(Fault fault) override;
-    // Throws when a fault was asked for at the next change in a watched folder.
-    void FolderChange() const;
-
-  private:
-    FolderWatch& watch_;
-    bool throwOnFolderChange_ = false;
-};
-#endif
 
 class Program final : public ShellOps {
   public:
@@ -43,7 +27,7 @@ class Program final : public ShellOps {
 
     // Registers the window classes and creates the main window, which runs the startup
     // sequence; then handles messages and folder changes until the program ends. However it
-    // ends, by a quit message from any program or by a fault, the shutdown has run by then.
+    // ends, by WM_QUIT from any program or by a fault, the shutdown has run by then.
     // The exit code.
     int Run();
 
@@ -90,9 +74,6 @@ class Program final : public ShellOps {
     SystemEnvironment environment_;
     Controller controller_{*this, environment_};
     MainWindow main_;
-#ifdef WRAX_TEST_HOOKS
-    LoopFaults faults_{watch_};
-#endif
 };
 
 }  // namespace wrax

@@ -66,7 +66,7 @@ bool ShowRunningCopy() {
     HWND running = FindRunningWindow();
     if (running != nullptr && message != 0) {
         DWORD processId = 0;
-        // Only the program in the foreground may hand the foreground on.
+        // Only the foreground process may let another set the foreground window.
         if (GetWindowThreadProcessId(running, &processId) != 0) {
             AllowSetForegroundWindow(processId);
         }

@@ -15,8 +15,8 @@ inline constexpr const char* kStartAgainMessage = "Wrax.StartAgain";
 
 class InstanceLock {
   public:
-    // False when a copy of the program already runs for this user in this session. A lock
-    // that cannot be made at all lets the program run.
+    // False when a copy of the program already runs for this user in this session. When the
+    // mutex cannot be created at all, the program runs.
     bool Acquire();
 
   private:

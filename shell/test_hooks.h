@@ -1,11 +1,16 @@
-// Faults that only a test build lets the end-to-end tests cause in the running program, sent as
-// this registered message with the fault in wParam, to see that it still shuts down properly.
+// What a test build lets the end-to-end tests do to the running program beyond what a user can:
+// cause faults it must survive, and rewrite the scripts more or less often. A release build has
+// none of it: there each call below does nothing, and test_hooks.cpp is not built.
 #pragma once
 
 #include <windows.h>
 
 namespace wrax {
 
+class FolderWatch;
+
+// Sent as this registered message with the fault in wParam, to see that the program still
+// shuts down properly.
 inline constexpr const char* kFaultMessage = "Wrax.Test.Fault";
 
 enum class Fault : WPARAM {
@@ -17,13 +22,36 @@ enum class Fault : WPARAM {
     BreakFolderWatch,
 };
 
-// Where the faults that lie beyond a window are caused: the message loop's and the watch's.
-class FaultTarget {
-  public:
-    virtual void CauseFault(Fault fault) = 0;
+// The refresh interval in milliseconds, set in the environment of a test build that should use
+// it instead of its own.
+inline constexpr const char* kRefreshIntervalVariable = "WRAX_TEST_REFRESH_MS";
 
-  protected:
-    ~FaultTarget() = default;
-};
+namespace test_hooks {
+
+#ifdef WRAX_TEST_HOOKS
+
+// The watch whose handle a test may close.
+void Install(FolderWatch& watch);
+// Causes the fault of a test's message; false for any other message.
+bool HandleMessage(UINT message, WPARAM wParam);
+// Throws when a test asked for a fault at the next change in a watched folder.
+void FolderChange();
+// The interval the environment sets, else `interval`.
+UINT RefreshIntervalMs(UINT interval);
+
+#else
+
+inline void Install(FolderWatch&) {}
+inline bool HandleMessage(UINT, WPARAM) {
+    return false;
+}
+inline void FolderChange() {}
+inline UINT RefreshIntervalMs(UINT interval) {
+    return interval;
+}
+
+#endif
+
+}  // namespace test_hooks
 
 }  // namespace wrax

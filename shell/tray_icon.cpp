@@ -42,7 +42,7 @@ void TrayIcon::Add(HWND owner) {
     data_.uID = kId;
     data_.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data_.uCallbackMessage = kCallbackMessage;
-    // The end of the session may arrive inside the call and run Remove: it must find the icon.
+    // WM_ENDSESSION may arrive inside the call and run Remove: it must find the icon.
     shown_ = true;
     Shell_NotifyIconA(NIM_ADD, &data_);
 }

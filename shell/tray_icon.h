@@ -11,8 +11,8 @@ namespace wrax {
 
 class TrayIcon {
   public:
-    // The icon's id, and the private message its events arrive as, with the mouse message that
-    // happened on the icon in lParam.
+    // The icon's id, and its callback message, with the mouse message that happened on the
+    // icon in lParam.
     static constexpr UINT kId = 1;
     static constexpr UINT kCallbackMessage = WM_APP + 1;
 

@@ -11,8 +11,8 @@ bool RegisterWindowClass(HINSTANCE instance, const char* name, WNDPROC procedure
 // The exit code of a program ended by a fault.
 inline constexpr int kFaultExitCode = 1;
 
-// A handler let an exception out, which must not cross into Windows: the message loop ends,
-// and the program shuts down as on any other end.
+// A handler threw, and the exception must not propagate through Windows' code: the message loop
+// ends, and the program shuts down as on any other end.
 void EndAfterFault();
 
 // The object passes itself as the creation parameter; it needs Attach(HWND), called once the

@@ -10,18 +10,11 @@
 namespace wrax::e2e {
 namespace {
 
-// A pass ends the first ten seconds after that mark: a test done within them saw no tick.
-constexpr DWORD kTickFree = 9000;
-
 class FolderPick : public WraxApp {
   protected:
-    // Waits for the refresh tick to rewrite the scripts, so the next one is ten seconds away;
-    // the moment of that rewrite.
-    ULONGLONG JustAfterATick() const {
-        SpoilScripts(kSpoilt);
-        EXPECT_TRUE(WaitForRewrite(kSpoilt, 11000)) << "no tick";
-        return GetTickCount64();
-    }
+    // No tick comes while a test runs: what the scripts hold then, the pick wrote. The first
+    // comes an interval after the program started at the earliest.
+    FolderPick() { refreshIntervalMs_ = 60 * 60 * 1000; }
 
     // In the game's browser, selects the folder `names` lead to from beside the current one, or
     // keeps the current one when there are none, and presses OK.
@@ -44,8 +37,8 @@ TEST_F(FolderPick, TheNewFolderGetsItsScriptsAndEmblemAtOnce) {
     const GameSetup& game = Games()[1];
     temp_.MakeFolder("chosen\\Quake3\\baseq3");
     Write("chosen\\Quake3\\quake3.exe", "");
+    const ULONGLONG launched = GetTickCount64();
     ASSERT_TRUE(Start());
-    const ULONGLONG tick = JustAfterATick();
 
     ASSERT_NO_FATAL_FAILURE(Pick(game, {"chosen", "Quake3"}));
     const std::string base = "chosen\\Quake3\\baseq3\\";
@@ -55,7 +48,7 @@ TEST_F(FolderPick, TheNewFolderGetsItsScriptsAndEmblemAtOnce) {
     CheckScriptsFor(game.game, Read(base + kStartScriptName), Read(base + kStopScriptName), name);
     EXPECT_NE(ToolTipOf(Control(imgQuake3)).find(Path(base)), std::string::npos)
         << ToolTipOf(Control(imgQuake3));
-    EXPECT_LT(GetTickCount64() - tick, kTickFree) << "a tick may have written them";
+    EXPECT_LT(GetTickCount64() - launched, RefreshIntervalMs()) << "a tick may have written them";
 }
 
 TEST_F(FolderPick, TheFolderInUsePickedInAnotherCaseStaysLive) {
@@ -63,9 +56,9 @@ TEST_F(FolderPick, TheFolderInUsePickedInAnotherCaseStaysLive) {
     // The settings name the folder as the user once typed it; the browser gives it as it is on
     // the disk.
     Write("wrax.ini", SettingsFile("", "ddmmmyy-hhnnss", Path("q2\\"), Path("Q3\\")));
+    const ULONGLONG launched = GetTickCount64();
     ASSERT_TRUE(Start());
     ASSERT_EQ(Text(game.box), Path("Q3"));
-    const ULONGLONG tick = JustAfterATick();
 
     ASSERT_NO_FATAL_FAILURE(Pick(game, {}));
     ASSERT_TRUE(WaitUntil([&] { return Text(game.box) == Path("q3"); }))
@@ -74,7 +67,7 @@ TEST_F(FolderPick, TheFolderInUsePickedInAnotherCaseStaysLive) {
     const std::string start = StartScript(game);
     EXPECT_NE(start, IdleScriptFile(game.game.id)) << "the start key would alarm";
     CheckScriptsFor(game.game, start, StopScript(game), DemoNameIn(start));
-    EXPECT_LT(GetTickCount64() - tick, kTickFree) << "a tick may have written them";
+    EXPECT_LT(GetTickCount64() - launched, RefreshIntervalMs()) << "a tick may have written them";
 }
 
 }  // namespace

@@ -52,25 +52,30 @@ TEST_F(LiveScripts, ReadyHidesTheWindowAndRewritesWithTheTypedName) {
 }
 
 TEST_F(LiveScripts, ReadyDoesNotRestartTheTimer) {
-    ULONGLONG launched = GetTickCount64();
+    // A quarter of it, the margin below, covers a slow start and a late tick.
+    refreshIntervalMs_ = 4000;
+    const DWORD interval = RefreshIntervalMs();
+    const ULONGLONG launched = GetTickCount64();
     ASSERT_TRUE(Start());
-    // Ready about five seconds after startup writes at once...
-    ULONGLONG fiveSeconds = launched + 5000;
-    if (GetTickCount64() < fiveSeconds) {
-        Sleep(static_cast<DWORD>(fiveSeconds - GetTickCount64()));
-    }
+    // The timer is set before the window is shown: its first tick comes at most an interval
+    // after this.
+    const ULONGLONG shown = GetTickCount64();
+    // Ready half an interval later writes at once...
+    Sleep(interval / 2);
     SpoilScripts(kSpoilt);
     Click(cmdReady);
     ASSERT_TRUE(WaitUntil([&] { return !MainVisible(); }));
     ASSERT_TRUE(WaitForRewrite(kSpoilt));
 
-    // ...and the next tick still comes ten seconds after startup, not ten after Ready.
+    // ...and the next tick still comes an interval after startup, not an interval after Ready,
+    // which would be half an interval later.
     SpoilScripts(kSpoilt);
-    ASSERT_TRUE(WaitForRewrite(kSpoilt, 13000)) << "no rewrite within 13 s";
+    ASSERT_TRUE(WaitForRewrite(kSpoilt, interval * 3 / 2))
+        << "no rewrite within " << interval * 3 / 2 << " ms";
     ULONGLONG rewritten = GetTickCount64();
     SYSTEMTIME before = LocalNow();
-    EXPECT_GE(rewritten - launched, 9500u);
-    EXPECT_LE(rewritten - launched, 13500u) << "the timer restarted at Ready";
+    EXPECT_GE(rewritten - launched, interval - 500u);
+    EXPECT_LE(rewritten - shown, interval + interval / 4) << "the timer restarted at Ready";
     CheckLiveScripts(before, DefaultLayout);
     EXPECT_FALSE(MainVisible());
     EXPECT_TRUE(IconShown());

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "control_ids.h"
+#include "main_window.h"
 #include "platform.h"
 #include "scripts.h"
 #include "tray_icon.h"
@@ -260,6 +261,12 @@ bool WraxApp::Start(DWORD dpi) {
     SetDisplayDpi(dpi);
     std::string exe = Path(program_);
     std::string commandLine = "\"" + exe + "\"";
+    // The program inherits it; a release build does not read it.
+    if (!SetEnvironmentVariableA(kRefreshIntervalVariable,
+                                 std::to_string(RefreshIntervalMs()).c_str())) {
+        ADD_FAILURE() << "cannot set " << kRefreshIntervalVariable;
+        return false;
+    }
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     if (!CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
@@ -339,6 +346,11 @@ void WraxApp::IconEvent(UINT mouseMessage) const {
 
 void WraxApp::Cause(Fault fault) const {
     SendTo(main_, RegisterWindowMessageA(kFaultMessage), static_cast<WPARAM>(fault), 0);
+}
+
+DWORD WraxApp::RefreshIntervalMs() const {
+    const bool ownBuild = EnvironmentText("WRAX_EXE").empty();
+    return ownBuild && refreshIntervalMs_ != 0 ? refreshIntervalMs_ : kRefreshIntervalMs;
 }
 
 bool WraxApp::IconShown() const {

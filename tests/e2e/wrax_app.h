@@ -120,6 +120,9 @@ class WraxApp : public ::testing::Test {
     bool IconShown() const;
     // Has the program, built with the test hooks, cause that fault.
     void Cause(Fault fault) const;
+    // How often the program started rewrites the scripts: the interval asked for when the
+    // program is the test build beside the tests, else the program's own.
+    DWORD RefreshIntervalMs() const;
     // The tooltip text the program's tooltips hold for that control.
     std::string ToolTipOf(HWND control) const;
     bool MainVisible() const { return IsWindowVisible(main_) != FALSE; }
@@ -160,6 +163,9 @@ class WraxApp : public ::testing::Test {
     std::string program_ = "wrax.exe";
     // The folder the program is started in, relative; empty: its own.
     std::string workingFolder_;
+    // How often the program is to rewrite the scripts; 0 keeps its own interval. A program
+    // given in WRAX_EXE, such as the release's, which has no test hooks, keeps its own.
+    DWORD refreshIntervalMs_ = 0;
     PROCESS_INFORMATION process_ = {};
     HWND main_ = nullptr;
 

@@ -1,0 +1,57 @@
+#include "test_hooks.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "folder_watch.h"
+
+namespace wrax::test_hooks {
+
+namespace {
+
+FolderWatch* watch = nullptr;
+bool throwOnFolderChange = false;
+
+}  // namespace
+
+void Install(FolderWatch& folderWatch) {
+    watch = &folderWatch;
+}
+
+bool HandleMessage(UINT message, WPARAM wParam) {
+    static const UINT faultMessage = RegisterWindowMessageA(kFaultMessage);
+    if (message != faultMessage || faultMessage == 0) {
+        return false;
+    }
+    switch (static_cast<Fault>(wParam)) {
+        case Fault::ThrowInHandler:
+            throw std::runtime_error("fault caused by a test");
+        case Fault::ThrowOnFolderChange:
+            throwOnFolderChange = true;
+            break;
+        case Fault::BreakFolderWatch:
+            if (watch != nullptr && !watch->Handles().empty()) {
+                FindCloseChangeNotification(watch->Handles().front());
+            }
+            break;
+    }
+    return true;
+}
+
+void FolderChange() {
+    if (throwOnFolderChange) {
+        throw std::runtime_error("fault caused by a test");
+    }
+}
+
+UINT RefreshIntervalMs(UINT interval) {
+    char text[16];
+    DWORD length = GetEnvironmentVariableA(kRefreshIntervalVariable, text, sizeof text);
+    if (length == 0 || length >= sizeof text) {
+        return interval;
+    }
+    unsigned long asked = std::strtoul(text, nullptr, 10);
+    return asked > 0 && asked <= USER_TIMER_MAXIMUM ? static_cast<UINT>(asked) : interval;
+}
+
+}  // namespace wrax::test_hooks

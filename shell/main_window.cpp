@@ -291,6 +291,11 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 controller_.tmrMakeConfig_Timer();
             }
             return 0;
+        case WM_ENTERIDLE:
+            if (modalIdle_ != nullptr) {
+                modalIdle_->ModalLoop_Idle();
+            }
+            return 0;
         case DM_GETDEFID:
             return MAKELRESULT(DefaultButton(), DC_HASDEFID);
         case TrayIcon::kCallbackMessage:

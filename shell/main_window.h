@@ -18,6 +18,16 @@
 
 namespace wrax {
 
+// What runs while a modal loop of a dialog or menu the main window owns waits for its next
+// message: WM_ENTERIDLE.
+class ModalIdle {
+  public:
+    virtual void ModalLoop_Idle() = 0;
+
+  protected:
+    ~ModalIdle() = default;
+};
+
 class MainWindow {
   public:
     // The help window it opens and the notification-area icon it owns the messages of.
@@ -48,6 +58,7 @@ class MainWindow {
     void SetIconLook(IconLook look, const std::string& tip);
     void StopTimer();
     void Destroy();
+    void SetModalIdle(ModalIdle& idle) { modalIdle_ = &idle; }
 #ifdef WRAX_TEST_HOOKS
     void SetFaultTarget(FaultTarget& target) {
         faultTarget_ = &target;
@@ -100,6 +111,7 @@ class MainWindow {
     // Each game's emblem state, in the order of kGames; colour until the first pass says.
     std::array<GameOutcome::State, kGameCount> gameStates_ = {GameOutcome::State::Written,
                                                               GameOutcome::State::Written};
+    ModalIdle* modalIdle_ = nullptr;
     UINT taskbarCreated_ = 0;
     UINT startAgain_ = 0;
 #ifdef WRAX_TEST_HOOKS

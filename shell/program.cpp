@@ -23,6 +23,7 @@ void DispatchWindowMessage(MSG& message) {
 
 Program::Program(HINSTANCE instance)
     : instance_(instance), help_(instance), main_(instance, controller_, help_, tray_) {
+    main_.SetModalIdle(*this);
 #ifdef WRAX_TEST_HOOKS
     main_.SetFaultTarget(faults_);
 #endif
@@ -59,6 +60,13 @@ int Program::RunMessageLoop() {
             }
             DispatchWindowMessage(message);
         }
+        HandleChangesUntilMessage();
+    }
+}
+
+// Returns once a message is waiting; until then handles every change in a watched folder.
+void Program::HandleChangesUntilMessage() {
+    for (;;) {
         // A pass may replace the handles: take them afresh for every wait.
         const std::vector<HANDLE>& handles = watch_.Handles();
         DWORD count = static_cast<DWORD>(handles.size());
@@ -66,22 +74,33 @@ int Program::RunMessageLoop() {
                                                   MWMO_INPUTAVAILABLE);
         if (woken == WAIT_FAILED) {
             // Never a reason to end: without the broken watches, or this once without any,
-            // the messages still come.
+            // the messages still come. The next pass watches afresh.
             if (!watch_.DropBroken()) {
                 WaitMessage();
+                return;
             }
         } else if (woken - WAIT_OBJECT_0 < count) {
             WatchedFolder_Change(woken - WAIT_OBJECT_0);
+        } else {
+            return;
         }
     }
+}
+
+// The About message, the folder browser and menus run message loops of their own, which know
+// nothing of the watch. Each tells its owner, the main window, once its queue has run dry, and
+// then only waits for a message: the wait on the watch goes on here until one comes.
+void Program::ModalLoop_Idle() {
+    HandleChangesUntilMessage();
 }
 
 void Program::WatchedFolder_Change(size_t index) {
 #ifdef WRAX_TEST_HOOKS
     faults_.FolderChange();
 #endif
+    std::string folder = watch_.FolderOf(index);
     watch_.Rearm(index);
-    controller_.DemoFolders_Change();
+    controller_.DemoFolders_Change(folder);
 }
 
 // Unless the window was closed, which shut the program down already, the shutdown runs now.
@@ -96,9 +115,8 @@ std::optional<std::string> Program::BrowseForFolder(const std::string& title,
     return wrax::BrowseForFolder(main_.Handle(), title, current);
 }
 
-std::array<size_t, kGameCount> Program::WatchFolders(const GameRoots& roots) {
-    watch_.Watch(roots);
-    return watch_.LeftOut();
+std::array<size_t, kGameCount> Program::WatchFolders(const std::vector<WatchTarget>& targets) {
+    return watch_.Watch(targets);
 }
 
 void Program::CloseAllWindows() {

@@ -35,7 +35,7 @@ class LoopFaults final : public FaultTarget {
 };
 #endif
 
-class Program final : public ShellOps {
+class Program final : public ShellOps, public ModalIdle {
   public:
     explicit Program(HINSTANCE instance);
     Program(const Program&) = delete;
@@ -74,12 +74,16 @@ class Program final : public ShellOps {
     }
     std::optional<std::string> BrowseForFolder(const std::string& title,
                                                const std::string& current) override;
-    std::array<size_t, kGameCount> WatchFolders(const GameRoots& roots) override;
+    std::array<size_t, kGameCount> WatchFolders(const std::vector<WatchTarget>& targets) override;
     void StopTimer() override { main_.StopTimer(); }
     void CloseAllWindows() override;
 
+    // ModalIdle
+    void ModalLoop_Idle() override;
+
   private:
     int RunMessageLoop();
+    void HandleChangesUntilMessage();
     void WatchedFolder_Change(size_t index);
     void MessageLoop_End();
 

@@ -26,7 +26,7 @@ std::string BrowseTitle(const std::string& gameId);
 std::string GameStateText(const GameInfo& game, const AppState& state, const GameOutcome& outcome,
                           const Moment& time);
 
-// The line a game's emblem tooltip gains when `count` of its mod folders are not watched.
+// The line a game's emblem tooltip gains when `count` of its folders are not watched.
 std::string UnwatchedFoldersLine(size_t count);
 
 // The notification-area tip: "Wrax", or which games' scripts cannot be written. At most 63

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <array>
+#include <functional>
 
 #include "control_ids.h"
 #include "controller.h"
@@ -18,14 +19,14 @@
 
 namespace wrax {
 
-// What runs while a modal loop of a dialog or menu the main window owns waits for its next
-// message: WM_ENTERIDLE.
-class ModalIdle {
+// What is looked at now and then while a modal window of the main window runs a message loop of
+// its own, which knows nothing of what the program's loop waits on.
+class ModalPoll {
   public:
-    virtual void ModalLoop_Idle() = 0;
+    virtual void ModalLoop_Tick() = 0;
 
   protected:
-    ~ModalIdle() = default;
+    ~ModalPoll() = default;
 };
 
 class MainWindow {
@@ -58,7 +59,9 @@ class MainWindow {
     void SetIconLook(IconLook look, const std::string& tip);
     void StopTimer();
     void Destroy();
-    void SetModalIdle(ModalIdle& idle) { modalIdle_ = &idle; }
+    void SetModalPoll(ModalPoll& poll) { modalPoll_ = &poll; }
+    // Runs show(), which opens a modal window of the main window and returns once it is closed.
+    void RunModal(const std::function<void()>& show);
 #ifdef WRAX_TEST_HOOKS
     void SetFaultTarget(FaultTarget& target) {
         faultTarget_ = &target;
@@ -111,7 +114,7 @@ class MainWindow {
     // Each game's emblem state, in the order of kGames; colour until the first pass says.
     std::array<GameOutcome::State, kGameCount> gameStates_ = {GameOutcome::State::Written,
                                                               GameOutcome::State::Written};
-    ModalIdle* modalIdle_ = nullptr;
+    ModalPoll* modalPoll_ = nullptr;
     UINT taskbarCreated_ = 0;
     UINT startAgain_ = 0;
 #ifdef WRAX_TEST_HOOKS

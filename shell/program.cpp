@@ -23,7 +23,7 @@ void DispatchWindowMessage(MSG& message) {
 
 Program::Program(HINSTANCE instance)
     : instance_(instance), help_(instance), main_(instance, controller_, help_, tray_) {
-    main_.SetModalIdle(*this);
+    main_.SetModalPoll(*this);
 #ifdef WRAX_TEST_HOOKS
     main_.SetFaultTarget(faults_);
 #endif
@@ -60,23 +60,25 @@ int Program::RunMessageLoop() {
             }
             DispatchWindowMessage(message);
         }
-        HandleChangesUntilMessage();
+        HandleChanges(INFINITE);
     }
 }
 
-// Returns once a message is waiting; until then handles every change in a watched folder.
-void Program::HandleChangesUntilMessage() {
+// Handles every change in a watched folder until a message is waiting or the time is out.
+void Program::HandleChanges(DWORD timeoutMs) {
     for (;;) {
         // A pass may replace the handles: take them afresh for every wait.
         const std::vector<HANDLE>& handles = watch_.Handles();
         DWORD count = static_cast<DWORD>(handles.size());
-        DWORD woken = MsgWaitForMultipleObjectsEx(count, handles.data(), INFINITE, QS_ALLINPUT,
+        DWORD woken = MsgWaitForMultipleObjectsEx(count, handles.data(), timeoutMs, QS_ALLINPUT,
                                                   MWMO_INPUTAVAILABLE);
         if (woken == WAIT_FAILED) {
             // Never a reason to end: without the broken watches, or this once without any,
             // the messages still come. The next pass watches afresh.
             if (!watch_.DropBroken()) {
-                WaitMessage();
+                if (timeoutMs == INFINITE) {
+                    WaitMessage();
+                }
                 return;
             }
         } else if (woken - WAIT_OBJECT_0 < count) {
@@ -87,11 +89,9 @@ void Program::HandleChangesUntilMessage() {
     }
 }
 
-// The About message, the folder browser and menus run message loops of their own, which know
-// nothing of the watch. Each tells its owner, the main window, once its queue has run dry, and
-// then only waits for a message: the wait on the watch goes on here until one comes.
-void Program::ModalLoop_Idle() {
-    HandleChangesUntilMessage();
+// The About message and the folder browser wait in loops of their own, not on the watch.
+void Program::ModalLoop_Tick() {
+    HandleChanges(0);
 }
 
 void Program::WatchedFolder_Change(size_t index) {
@@ -112,7 +112,9 @@ void Program::MessageLoop_End() {
 
 std::optional<std::string> Program::BrowseForFolder(const std::string& title,
                                                     const std::string& current) {
-    return wrax::BrowseForFolder(main_.Handle(), title, current);
+    std::optional<std::string> folder;
+    main_.RunModal([&] { folder = wrax::BrowseForFolder(main_.Handle(), title, current); });
+    return folder;
 }
 
 std::array<size_t, kGameCount> Program::WatchFolders(const std::vector<WatchTarget>& targets) {

@@ -35,7 +35,7 @@ class LoopFaults final : public FaultTarget {
 };
 #endif
 
-class Program final : public ShellOps, public ModalIdle {
+class Program final : public ShellOps, public ModalPoll {
   public:
     explicit Program(HINSTANCE instance);
     Program(const Program&) = delete;
@@ -78,12 +78,12 @@ class Program final : public ShellOps, public ModalIdle {
     void StopTimer() override { main_.StopTimer(); }
     void CloseAllWindows() override;
 
-    // ModalIdle
-    void ModalLoop_Idle() override;
+    // ModalPoll
+    void ModalLoop_Tick() override;
 
   private:
     int RunMessageLoop();
-    void HandleChangesUntilMessage();
+    void HandleChanges(DWORD timeoutMs);
     void WatchedFolder_Change(size_t index);
     void MessageLoop_End();
 

@@ -36,24 +36,21 @@ bool MatchesExtension(std::string_view extension, const char* pattern) {
     return pos == extension.size();
 }
 
-// The game's folders that exist, its own first: a folder that is not there holds no demos and
-// cannot be watched.
+// The game's folders that exist, its own first, which holds the game: a folder that is not there
+// holds no demos and cannot be watched.
 std::vector<std::string> RootsOf(const AppState& state, const GameInfo& game,
                                  DemoListings& listings) {
     std::vector<std::string> roots;
     if (!IsInstalled(state, game)) {
         return roots;
     }
-    roots.push_back(EnsureTrailingBackslash(state.*game.folder));
+    roots.push_back(state.*game.folder);
     for (const UserGameFolder& folder : game.userFolders) {
         const std::string& base = listings.UserFolder(folder.base);
-        if (!base.empty()) {
+        if (!base.empty() && platform::IsFolder(base + folder.subfolder)) {
             roots.push_back(base + folder.subfolder);
         }
     }
-    roots.erase(std::remove_if(roots.begin(), roots.end(),
-                               [](const std::string& root) { return !platform::IsFolder(root); }),
-                roots.end());
     return roots;
 }
 
@@ -213,12 +210,6 @@ int LastOfSameLength(int number) {
 // The first number no demo of its stem carries in any folder, nor a name counted as taken.
 std::string FirstFreeName(const AppState& state, const Moment& now, DemoListings& listings) {
     const DemoPlaces places = FindDemoPlaces(state, listings);
-    for (const DemoFolder& folder : places.folders) {
-        listings.FoldedNames(folder.path);
-    }
-    if (listings.TakeAppeared() && !state.DemoName.empty()) {
-        listings.CountTaken(state.DemoName);
-    }
     std::string firstStem;
     for (int first = 1; first <= kMaxDemoNumber;) {
         int last = LastOfSameLength(first);
@@ -228,6 +219,10 @@ std::string FirstFreeName(const AppState& state, const Moment& now, DemoListings
         std::vector<const std::vector<int>*> lists;
         for (const DemoFolder& folder : places.folders) {
             lists.push_back(&listings.StemNumbers(folder.path, folded, kGames[folder.game]));
+        }
+        // Every listing is up to date once the first stem's numbers are in.
+        if (first == 1 && listings.TakeAppeared() && !state.DemoName.empty()) {
+            listings.CountTaken(state.DemoName);
         }
         std::vector<int> counted;
         for (const std::string& name : listings.CountedTaken()) {
@@ -254,8 +249,7 @@ std::string FirstFreeName(const AppState& state, const Moment& now, DemoListings
 }
 
 DemoFolderKind RootKind(const std::string& root, const AppState& state, const GameInfo& game) {
-    return root == EnsureTrailingBackslash(state.*game.folder) ? DemoFolderKind::GameFolder
-                                                               : DemoFolderKind::UserFolder;
+    return root == state.*game.folder ? DemoFolderKind::GameFolder : DemoFolderKind::UserFolder;
 }
 
 // Where to watch for a change in the folder: a demos folder the game has not made yet is made

@@ -43,10 +43,10 @@ std::array<size_t, kGameCount> FolderWatch::Watch(const std::vector<WatchTarget>
 }
 
 std::optional<FolderWatch::FolderId> FolderWatch::IdOf(const std::string& folder) {
-    // No access asked for: the folder stays free to move or delete.
-    HANDLE handle =
-        CreateFileA(folder.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    // Shared every way: the folder stays free to move or delete.
+    HANDLE handle = CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return std::nullopt;
     }

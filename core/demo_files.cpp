@@ -313,8 +313,8 @@ WatchPlan PlanWatch(const std::vector<DemoFolder>& folders, size_t limit) {
         }
     }
     // Windows reports changes anywhere below a tree's top folder, which covers the folders left
-    // out there; Wine does not, which the emblem's tooltip tells.
-    // The targets are the first folders, in order.
+    // out there; Wine does not, which the emblem's tooltip tells. The targets are the first
+    // folders, in order.
     for (size_t index = 0; index < plan.targets.size(); ++index) {
         if (plan.leftOut[folders[index].game] > 0 && !HoldsDemos(folders[index])) {
             plan.targets[index].subtree = true;

@@ -71,8 +71,8 @@ class DemoListings {
     Listings subfolders_;
     std::map<platform::KnownFolder, std::string> userFolders_;
     std::set<std::string> counted_;
-    // Set once the first listing was made: from then on, names in a folder read the first time
-    // are new too.
+    // Set by the first name search: from then on, names in a folder read for the first time are
+    // new too, as in a mod folder the game has just made at its first recording there.
     bool primed_ = false;
     bool appeared_ = false;
 };

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
+#include "ansi_text.h"
 #include "demo_name.h"
 #include "platform.h"
 
@@ -34,6 +36,8 @@ bool MatchesExtension(std::string_view extension, const char* pattern) {
     return pos == extension.size();
 }
 
+// The game's folders that exist, its own first, which holds the game: a folder that is not there
+// holds no demos and cannot be watched.
 std::vector<std::string> RootsOf(const AppState& state, const GameInfo& game,
                                  DemoListings& listings) {
     std::vector<std::string> roots;
@@ -43,17 +47,28 @@ std::vector<std::string> RootsOf(const AppState& state, const GameInfo& game,
     roots.push_back(state.*game.folder);
     for (const UserGameFolder& folder : game.userFolders) {
         const std::string& base = listings.UserFolder(folder.base);
-        if (!base.empty()) {
+        if (!base.empty() && platform::IsFolder(base + folder.subfolder)) {
             roots.push_back(base + folder.subfolder);
         }
     }
     return roots;
 }
 
-struct DemoFolder {
-    std::string path;  // with its trailing backslash
-    const GameInfo* game;
-};
+bool IsBaseFolder(const std::string& subfolder, const GameInfo& game) {
+    return EqualIgnoringCase(subfolder + '\\', game.baseSubfolder);
+}
+
+DemoFolder DemosFolderOf(const std::string& root, const std::string& subfolder, size_t game) {
+    std::string path = root + subfolder + '\\' + kDemoFolderName + '\\';
+    bool exists = platform::IsFolder(path);
+    DemoFolderKind kind =
+        IsBaseFolder(subfolder, kGames[game]) ? DemoFolderKind::Base : DemoFolderKind::Mod;
+    return {std::move(path), game, kind, exists};
+}
+
+bool HoldsDemos(const DemoFolder& folder) {
+    return folder.kind == DemoFolderKind::Base || folder.kind == DemoFolderKind::Mod;
+}
 
 // Where the installed games record, and what their clients ask of a name.
 struct DemoPlaces {
@@ -80,25 +95,20 @@ void FitRecordPath(const GameInfo& game, const std::string& folder,
     rules.maxBytes = std::min(rules.maxBytes, std::max(room, kMinDemoNameBytes));
 }
 
-// One listing of every root; the demos folders themselves are read by the lookups.
 DemoPlaces FindDemoPlaces(const AppState& state, DemoListings& listings) {
     DemoPlaces places;
     for (const GameInfo& game : kGames) {
-        std::vector<std::string> roots = RootsOf(state, game, listings);
-        if (roots.empty()) {
-            continue;
-        }
-        AddClientRules(game, places.rules);
-        for (const std::string& root : roots) {
-            const std::vector<std::string>& subfolders = listings.Subfolders(root);
-            if (&root == &roots.front()) {
-                FitRecordPath(game, root, subfolders, places.rules);
-            }
-            for (const std::string& mod : subfolders) {
-                places.folders.push_back({root + mod + '\\' + kDemoFolderName + '\\', &game});
-            }
+        if (IsInstalled(state, game)) {
+            AddClientRules(game, places.rules);
+            FitRecordPath(game, state.*game.folder, listings.Subfolders(state.*game.folder),
+                          places.rules);
         }
     }
+    places.folders = DemoFolders(state, listings);
+    places.folders.erase(
+        std::remove_if(places.folders.begin(), places.folders.end(),
+                       [](const DemoFolder& folder) { return !HoldsDemos(folder); }),
+        places.folders.end());
     return places;
 }
 
@@ -111,49 +121,80 @@ bool IsDemoExtension(std::string_view extension, const GameInfo& game) {
     return false;
 }
 
-// The number a demo's name carries after the stem, 1 for none; 0 when the rest of the name is
-// not "-N" and one of the game's extensions, with N as NumberSuffix writes it.
-int DemoNumberIn(std::string_view ending, const GameInfo& game) {
-    int number = 1;
-    if (!ending.empty() && ending.front() == '-') {
-        size_t end = 1;
-        number = 0;
-        while (end < ending.size() && number <= kMaxDemoNumber &&
-               std::isdigit(static_cast<unsigned char>(ending[end]))) {
-            number = number * 10 + (ending[end++] - '0');
-        }
-        if (end == 1 || ending[1] == '0' || number < 2 || number > kMaxDemoNumber) {
-            return 0;
-        }
-        ending.remove_prefix(end);
+// The number a name carries after the stem: 1 for none, N for "-N" as NumberSuffix writes it;
+// 0 for anything else. `ending` is left at what follows.
+int NumberAfterStem(std::string_view& ending) {
+    if (ending.empty() || ending.front() != '-') {
+        return 1;
     }
-    return IsDemoExtension(ending, game) ? number : 0;
+    size_t end = 1;
+    int number = 0;
+    while (end < ending.size() && number <= kMaxDemoNumber &&
+           std::isdigit(static_cast<unsigned char>(ending[end]))) {
+        number = number * 10 + (ending[end++] - '0');
+    }
+    if (end == 1 || ending[1] == '0' || number < 2 || number > kMaxDemoNumber) {
+        return 0;
+    }
+    ending.remove_prefix(end);
+    return number;
 }
 
-// Calls visit(ending) with what follows the stem in every file name of the folder that starts
-// with it, compared as the file system compares names.
+// The number a demo's name carries after the stem, 1 for none; 0 when the rest of the name is
+// not "-N" and one of the game's extensions.
+int DemoNumberIn(std::string_view ending, const GameInfo& game) {
+    int number = NumberAfterStem(ending);
+    return number != 0 && IsDemoExtension(ending, game) ? number : 0;
+}
+
+// The names in a sorted listing that start with the folded stem, as the file system compares
+// names: they stand together, from the first not below it.
 template <typename Visit>
-void ForEachEnding(DemoListings& listings, const std::string& folder, const std::string& stem,
-                   Visit visit) {
-    const std::string folded = platform::FoldCase(stem);
-    const std::vector<std::string>& names = listings.FoldedNames(folder);
-    // Sorted: the names that start with the stem stand together, from the first not below it.
+void ForEachEnding(const std::vector<std::string>& names, const std::string& folded, Visit visit) {
     for (auto name = std::lower_bound(names.begin(), names.end(), folded);
          name != names.end() && name->compare(0, folded.size(), folded) == 0; ++name) {
         visit(std::string_view(*name).substr(folded.size()));
     }
 }
 
-// Which numbers the demos of that stem in every folder carry.
-std::vector<bool> TakenNumbers(const std::vector<DemoFolder>& folders, const std::string& stem,
-                               DemoListings& listings) {
-    std::vector<bool> taken(kMaxDemoNumber + 1);
-    for (const DemoFolder& folder : folders) {
-        ForEachEnding(listings, folder.path, stem, [&](std::string_view ending) {
-            taken[static_cast<size_t>(DemoNumberIn(ending, *folder.game))] = true;
-        });
+void SortUnique(std::vector<int>& numbers) {
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+}
+
+// In sorted numbers without repeats, the first from `from` on that is not among them.
+int FreeFrom(const std::vector<int>& numbers, int from) {
+    auto at = std::lower_bound(numbers.begin(), numbers.end(), from);
+    if (at == numbers.end() || *at != from) {
+        return from;
     }
-    return taken;
+    // Along a run of consecutive numbers, number minus place stays the same: the run's end is
+    // found by halving.
+    size_t first = static_cast<size_t>(at - numbers.begin());
+    size_t inRun = first;
+    size_t past = numbers.size();
+    while (past - inRun > 1) {
+        size_t middle = inRun + (past - inRun) / 2;
+        if (static_cast<size_t>(numbers[middle] - numbers[first]) == middle - first) {
+            inRun = middle;
+        } else {
+            past = middle;
+        }
+    }
+    return numbers[inRun] + 1;
+}
+
+// The first number from `from` on that none of the lists holds.
+int FirstFreeFrom(const std::vector<const std::vector<int>*>& lists, int from) {
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const std::vector<int>* numbers : lists) {
+            int free = FreeFrom(*numbers, from);
+            moved = moved || free != from;
+            from = free;
+        }
+    }
+    return from;
 }
 
 // The last number whose suffix is as long as that of `number`: every such number has the same
@@ -166,77 +207,197 @@ int LastOfSameLength(int number) {
     return number == 1 ? 1 : std::min(last, kMaxDemoNumber);
 }
 
-// The first number no demo of its stem carries in any folder.
+// The first number no demo of its stem carries in any folder, nor a name counted as taken.
 std::string FirstFreeName(const AppState& state, const Moment& now, DemoListings& listings) {
     const DemoPlaces places = FindDemoPlaces(state, listings);
-    std::string listedStem;
-    std::vector<bool> taken;
+    std::string firstStem;
     for (int first = 1; first <= kMaxDemoNumber;) {
         int last = LastOfSameLength(first);
         std::string stem = DemoStem(state.NamePrefix, state.NameFormat, now,
                                     NumberSuffix(first).size(), places.rules);
-        // The stem changes only when the prefix must give way to a longer number.
-        if (taken.empty() || stem != listedStem) {
-            taken = TakenNumbers(places.folders, stem, listings);
-            listedStem = stem;
+        const std::string folded = platform::FoldCase(stem);
+        std::vector<const std::vector<int>*> lists;
+        for (const DemoFolder& folder : places.folders) {
+            lists.push_back(&listings.StemNumbers(folder.path, folded, kGames[folder.game]));
         }
-        for (int number = first; number <= last; ++number) {
-            if (!taken[static_cast<size_t>(number)]) {
-                return stem + NumberSuffix(number);
+        // Every listing is up to date once the first stem's numbers are in.
+        if (first == 1 && listings.TakeAppeared() && !state.DemoName.empty()) {
+            listings.CountTaken(state.DemoName);
+        }
+        std::vector<int> counted;
+        for (const std::string& name : listings.CountedTaken()) {
+            if (name.compare(0, folded.size(), folded) == 0) {
+                std::string_view ending = std::string_view(name).substr(folded.size());
+                int number = NumberAfterStem(ending);
+                if (number != 0 && ending.empty()) {
+                    counted.push_back(number);
+                }
             }
+        }
+        SortUnique(counted);
+        lists.push_back(&counted);
+        int free = FirstFreeFrom(lists, first);
+        if (free <= last) {
+            return stem + NumberSuffix(free);
+        }
+        if (first == 1) {
+            firstStem = std::move(stem);
         }
         first = last + 1;
     }
-    return MakeDemoName(state.NamePrefix, state.NameFormat, now, 1, places.rules);
+    return firstStem;
+}
+
+DemoFolderKind RootKind(const std::string& root, const AppState& state, const GameInfo& game) {
+    return root == state.*game.folder ? DemoFolderKind::GameFolder : DemoFolderKind::UserFolder;
+}
+
+// Where to watch for a change in the folder: a demos folder the game has not made yet is made
+// in its parent, and the demo in it at once.
+WatchTarget TargetFor(const DemoFolder& folder) {
+    if (!HoldsDemos(folder)) {
+        return {folder.path, false, WatchFor::NewFolders, folder.game};
+    }
+    if (folder.exists) {
+        return {folder.path, false, WatchFor::NewFiles, folder.game};
+    }
+    std::string parent =
+        folder.path.substr(0, folder.path.size() - std::strlen(kDemoFolderName) - 1);
+    return {parent, false, WatchFor::NewFolders, folder.game};
 }
 
 }  // namespace
 
-GameRoots DemoRoots(const AppState& state, DemoListings& listings) {
-    GameRoots roots;
+std::vector<DemoFolder> DemoFolders(const AppState& state, DemoListings& listings) {
+    std::vector<DemoFolder> folders;
+    std::array<std::vector<DemoFolder>, kGameCount> bases, mods;
     for (const GameInfo& game : kGames) {
-        roots[IndexOf(game)] = RootsOf(state, game, listings);
+        size_t index = IndexOf(game);
+        for (const std::string& root : RootsOf(state, game, listings)) {
+            folders.push_back({root, index, RootKind(root, state, game), true});
+            for (const std::string& subfolder : listings.Subfolders(root)) {
+                DemoFolder demos = DemosFolderOf(root, subfolder, index);
+                (demos.kind == DemoFolderKind::Base ? bases : mods)[index].push_back(demos);
+            }
+        }
     }
-    return roots;
+    for (const std::vector<DemoFolder>& ofGame : bases) {
+        folders.insert(folders.end(), ofGame.begin(), ofGame.end());
+    }
+    size_t turns = 0;
+    for (const std::vector<DemoFolder>& ofGame : mods) {
+        turns = std::max(turns, ofGame.size());
+    }
+    for (size_t turn = 0; turn < turns; ++turn) {
+        for (const std::vector<DemoFolder>& ofGame : mods) {
+            if (turn < ofGame.size()) {
+                folders.push_back(ofGame[turn]);
+            }
+        }
+    }
+    return folders;
 }
 
-GameRoots DemoRoots(const AppState& state) {
+std::vector<DemoFolder> DemoFolders(const AppState& state) {
     DemoListings listings;
-    return DemoRoots(state, listings);
+    return DemoFolders(state, listings);
+}
+
+WatchPlan PlanWatch(const std::vector<DemoFolder>& folders, size_t limit) {
+    WatchPlan plan;
+    for (const DemoFolder& folder : folders) {
+        if (plan.targets.size() < limit) {
+            plan.targets.push_back(TargetFor(folder));
+        } else {
+            ++plan.leftOut[folder.game];
+        }
+    }
+    // Windows reports changes anywhere below a tree's top folder, which covers the folders left
+    // out there; Wine does not, which the emblem's tooltip tells. The targets are the first
+    // folders, in order.
+    for (size_t index = 0; index < plan.targets.size(); ++index) {
+        if (plan.leftOut[folders[index].game] > 0 && !HoldsDemos(folders[index])) {
+            plan.targets[index].subtree = true;
+            plan.targets[index].changes = WatchFor::NewFiles;
+        }
+    }
+    return plan;
+}
+
+bool DemoAppeared(const AppState& state, const std::string& folder, DemoListings& listings) {
+    listings.ForgetBelow(folder);
+    for (const DemoFolder& demos : FindDemoPlaces(state, listings).folders) {
+        listings.FoldedNames(demos.path);
+    }
+    bool appeared = listings.TakeAppeared();
+    if (appeared && !state.DemoName.empty()) {
+        listings.CountTaken(state.DemoName);
+    }
+    return appeared;
 }
 
 template <typename Read>
-const std::vector<std::string>& DemoListings::Kept(Listings& kept, const std::string& folder,
-                                                   Read read) {
+DemoListings::Listing& DemoListings::Kept(Listings& kept, const std::string& folder, Read read) {
     // Taken before the folder is read: a name that comes during the reading moves it on.
     std::optional<long long> stamp = platform::SettledStamp(folder);
     auto [place, made] = kept.try_emplace(folder);
     Listing& listing = place->second;
     listing.used = true;
-    if (made) {
-        // A folder stays on its volume: asked once.
+    if (!listing.keepsTimes) {
+        // A folder stays on its volume: asked until the answer is yes, as a folder that is not
+        // there yet has no volume to ask.
         listing.keepsTimes = platform::KeepsFolderTimes(folder);
     }
     if (made || !listing.keepsTimes || !stamp || listing.stamp != stamp) {
         listing.stamp = stamp;
-        read(listing.names);
+        read(listing, made);
     }
-    return listing.names;
+    return listing;
 }
 
-const std::vector<std::string>& DemoListings::FoldedNames(const std::string& folder) {
-    return Kept(files_, folder, [&](std::vector<std::string>& names) {
-        names = platform::FileNames(folder);
+DemoListings::Listing& DemoListings::Files(const std::string& folder) {
+    return Kept(files_, folder, [&](Listing& listing, bool made) {
+        std::vector<std::string> names = platform::FileNames(folder);
         for (std::string& name : names) {
             name = platform::FoldCase(std::move(name));
         }
         std::sort(names.begin(), names.end());
+        // Both sorted: a name of the new listing missing from the old one is a file that came.
+        // Names in a folder read the first time count too, unless it is the first pass's.
+        bool came =
+            !std::includes(listing.names.begin(), listing.names.end(), names.begin(), names.end());
+        appeared_ = appeared_ || (came && (primed_ || !made));
+        listing.names = std::move(names);
+        listing.numbersGame = nullptr;
     });
+}
+
+const std::vector<std::string>& DemoListings::FoldedNames(const std::string& folder) {
+    return Files(folder).names;
+}
+
+const std::vector<int>& DemoListings::StemNumbers(const std::string& folder,
+                                                  const std::string& foldedStem,
+                                                  const GameInfo& game) {
+    Listing& listing = Files(folder);
+    if (listing.numbersGame != &game || listing.numbersStem != foldedStem) {
+        listing.numbers.clear();
+        ForEachEnding(listing.names, foldedStem, [&](std::string_view ending) {
+            if (int number = DemoNumberIn(ending, game); number != 0) {
+                listing.numbers.push_back(number);
+            }
+        });
+        SortUnique(listing.numbers);
+        listing.numbersStem = foldedStem;
+        listing.numbersGame = &game;
+    }
+    return listing.numbers;
 }
 
 const std::vector<std::string>& DemoListings::Subfolders(const std::string& folder) {
     return Kept(subfolders_, folder,
-                [&](std::vector<std::string>& names) { names = platform::Subfolders(folder); });
+                [&](Listing& listing, bool) { listing.names = platform::Subfolders(folder); })
+        .names;
 }
 
 const std::string& DemoListings::UserFolder(platform::KnownFolder kind) {
@@ -247,9 +408,29 @@ const std::string& DemoListings::UserFolder(platform::KnownFolder kind) {
     return place->second;
 }
 
+void DemoListings::ForgetBelow(const std::string& folder) {
+    for (Listings* kept : {&files_, &subfolders_}) {
+        for (auto& [path, listing] : *kept) {
+            if (path.size() >= folder.size() &&
+                EqualIgnoringCase(path.substr(0, folder.size()), folder)) {
+                listing.stamp.reset();
+            }
+        }
+    }
+}
+
+bool DemoListings::TakeAppeared() {
+    return std::exchange(appeared_, false);
+}
+
+void DemoListings::CountTaken(const std::string& name) {
+    counted_.insert(platform::FoldCase(name));
+}
+
 void DemoListings::ForgetUnused() {
     ForgetUnusedOf(files_);
     ForgetUnusedOf(subfolders_);
+    primed_ = true;
 }
 
 void DemoListings::ForgetUnusedOf(Listings& kept) {
@@ -261,21 +442,6 @@ void DemoListings::ForgetUnusedOf(Listings& kept) {
             listing = kept.erase(listing);
         }
     }
-}
-
-bool NamesDemoOnDisk(const AppState& state, const std::string& name, DemoListings& listings) {
-    bool found = false;
-    for (const DemoFolder& folder : FindDemoPlaces(state, listings).folders) {
-        ForEachEnding(listings, folder.path, name, [&](std::string_view ending) {
-            found = found || IsDemoExtension(ending, *folder.game);
-        });
-    }
-    return found;
-}
-
-bool NamesDemoOnDisk(const AppState& state, const std::string& name) {
-    DemoListings listings;
-    return NamesDemoOnDisk(state, name, listings);
 }
 
 std::string FreshDemoName(const AppState& state, const Moment& now) {

@@ -237,13 +237,45 @@ std::string FoldCase(std::string text) {
     return result;
 }
 
+namespace {
+
+// The folder's own path, past every junction and symbolic link: "C:\...", or "\\?\UNC\..."
+// on a share; empty when it cannot be told.
+std::wstring FinalPath(const std::string& folder) {
+    HANDLE handle = CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return {};
+    }
+    std::wstring path(MAX_PATH, L'\0');
+    DWORD size = GetFinalPathNameByHandleW(handle, path.data(), MAX_PATH, VOLUME_NAME_DOS);
+    if (size >= MAX_PATH) {
+        path.resize(size);
+        size = GetFinalPathNameByHandleW(handle, path.data(), size, VOLUME_NAME_DOS);
+    }
+    CloseHandle(handle);
+    path.resize(size < path.size() ? size : 0);
+    if (path.size() > 5 && path.compare(0, 4, L"\\\\?\\") == 0 && path[5] == L':') {
+        path.erase(0, 4);
+    }
+    return path;
+}
+
+}  // namespace
+
 bool KeepsFolderTimes(const std::string& folder) {
-    char volume[MAX_PATH];
-    char fileSystem[MAX_PATH + 1];
-    return GetVolumePathNameA(folder.c_str(), volume, MAX_PATH) &&
-           GetVolumeInformationA(volume, nullptr, 0, nullptr, nullptr, nullptr, fileSystem,
-                                 sizeof fileSystem) &&
-           (lstrcmpiA(fileSystem, "NTFS") == 0 || lstrcmpiA(fileSystem, "ReFS") == 0);
+    // Judged where the folder really is: a link on NTFS may lead to a FAT drive. A share's
+    // times are not trusted whatever it reports: Samba says "NTFS" for any disk, and a client
+    // may show a folder time some seconds old.
+    std::wstring path = FinalPath(folder);
+    wchar_t volume[MAX_PATH];
+    wchar_t fileSystem[MAX_PATH + 1];
+    return !path.empty() && GetVolumePathNameW(path.c_str(), volume, MAX_PATH) &&
+           GetDriveTypeW(volume) != DRIVE_REMOTE &&
+           GetVolumeInformationW(volume, nullptr, 0, nullptr, nullptr, nullptr, fileSystem,
+                                 MAX_PATH + 1) &&
+           (lstrcmpiW(fileSystem, L"NTFS") == 0 || lstrcmpiW(fileSystem, L"ReFS") == 0);
 }
 
 std::optional<long long> SettledStamp(const std::string& folder) {

@@ -66,11 +66,18 @@ void Controller::Icon_Release() {
     Restore();
 }
 
-void Controller::DemoFolders_Change() {
-    // The game has started recording under the name the start script holds: give the next
-    // recording a name of its own at once.
-    if (!ended_ && environment_.NamesDemoOnDisk(state_, state_.DemoName)) {
+void Controller::DemoFolders_Change(const std::string& folder) {
+    if (ended_) {
+        return;
+    }
+    // A new file in a demos folder is the game recording, under whatever name its client made
+    // of the start script's: give the next recording a name of its own at once. Anything else
+    // may be a folder come or gone, to watch from now on.
+    if (environment_.DemoAppeared(state_, folder)) {
         WriteLiveScripts();
+    } else if (WatchDemoFolders()) {
+        // The last pass's outcome, with what is watched now.
+        ShowPassOutcome(lastPassTime_);
     }
 }
 
@@ -154,11 +161,25 @@ void Controller::WriteLiveScripts() {
     ReadNameBoxes();
     // Watched before the pass looks for demos on disk: one that appears after the look still
     // brings another pass.
-    leftOut_ = shell_.WatchFolders(environment_.DemoRoots(state_));
-    Moment now = environment_.Now();
-    lastPass_ = environment_.WriteScripts(state_, now);
+    WatchDemoFolders();
+    lastPassTime_ = environment_.Now();
+    lastPass_ = environment_.WriteScripts(state_, lastPassTime_);
     lastChecks_ = environment_.CheckRecordings(state_);
-    ShowPassOutcome(now);
+    ShowPassOutcome(lastPassTime_);
+}
+
+// Every pass watches afresh what is there now, so a folder moved, made again or whose watch
+// broke is watched again within one pass.
+bool Controller::WatchDemoFolders() {
+    WatchPlan plan = PlanWatch(environment_.DemoFolders(state_));
+    std::array<size_t, kGameCount> failed = shell_.WatchFolders(plan.targets);
+    std::array<size_t, kGameCount> leftOut = {};
+    for (size_t game = 0; game < kGameCount; ++game) {
+        leftOut[game] = plan.leftOut[game] + failed[game];
+    }
+    bool changed = leftOut != leftOut_;
+    leftOut_ = leftOut;
+    return changed;
 }
 
 void Controller::ShowPassOutcome(const Moment& time) {

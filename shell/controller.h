@@ -27,8 +27,8 @@ class Controller {
     void tmrMakeConfig_Timer();
     // A mouse button was released on the notification-area icon.
     void Icon_Release();
-    // Something changed below a watched folder: perhaps a game started recording.
-    void DemoFolders_Change();
+    // Something changed at or below a watched folder: perhaps a game started recording.
+    void DemoFolders_Change(const std::string& folder);
     // The program was started again while it runs.
     void App_StartAgain();
 
@@ -45,6 +45,8 @@ class Controller {
     void BrowseFor(const GameInfo& game);
     void ReadNameBoxes();
     void WriteLiveScripts();
+    // True when what is left unwatched changed.
+    bool WatchDemoFolders();
     void ShowPassOutcome(const Moment& time);
     void UpdateNamePreview();
 
@@ -55,6 +57,8 @@ class Controller {
     PassChecks lastChecks_;
     // Of each game's folders, how many the last pass could not watch.
     std::array<size_t, kGameCount> leftOut_ = {};
+    // When the last pass wrote, which its outcome tells.
+    Moment lastPassTime_ = {};
     // Without a usable program folder there is no settings file: never read or write one
     // anywhere else.
     bool hasSettingsFile_ = false;

@@ -43,12 +43,12 @@ std::string CoreEnvironment::FreshDemoName(const AppState& state, const Moment& 
     return wrax::FreshDemoName(state, now, listings_);
 }
 
-bool CoreEnvironment::NamesDemoOnDisk(const AppState& state, const std::string& name) {
-    return wrax::NamesDemoOnDisk(state, name, listings_);
+bool CoreEnvironment::DemoAppeared(const AppState& state, const std::string& folder) {
+    return wrax::DemoAppeared(state, folder, listings_);
 }
 
-GameRoots CoreEnvironment::DemoRoots(const AppState& state) {
-    return wrax::DemoRoots(state, listings_);
+std::vector<DemoFolder> CoreEnvironment::DemoFolders(const AppState& state) {
+    return wrax::DemoFolders(state, listings_);
 }
 
 PassChecks CoreEnvironment::CheckRecordings(const AppState& state) {

@@ -34,8 +34,10 @@ class Environment {
     virtual PassResult WriteIdleScripts(const AppState& state) = 0;
     virtual PassResult WriteIdleScript(const AppState& state, const GameInfo& game) = 0;
     virtual std::string FreshDemoName(const AppState& state, const Moment& now) = 0;
-    virtual bool NamesDemoOnDisk(const AppState& state, const std::string& name) = 0;
-    virtual GameRoots DemoRoots(const AppState& state) = 0;
+    // Reads again what lies at or below a folder a watch saw change; true when a file has
+    // appeared in a demos folder there.
+    virtual bool DemoAppeared(const AppState& state, const std::string& folder) = 0;
+    virtual std::vector<DemoFolder> DemoFolders(const AppState& state) = 0;
     // Stray scripts and full drives that would lose a recording although the scripts were
     // written.
     virtual PassChecks CheckRecordings(const AppState& state) = 0;
@@ -53,8 +55,8 @@ class CoreEnvironment : public Environment {
     PassResult WriteIdleScripts(const AppState& state) override;
     PassResult WriteIdleScript(const AppState& state, const GameInfo& game) override;
     std::string FreshDemoName(const AppState& state, const Moment& now) override;
-    bool NamesDemoOnDisk(const AppState& state, const std::string& name) override;
-    GameRoots DemoRoots(const AppState& state) override;
+    bool DemoAppeared(const AppState& state, const std::string& folder) override;
+    std::vector<DemoFolder> DemoFolders(const AppState& state) override;
     PassChecks CheckRecordings(const AppState& state) override;
 
   private:

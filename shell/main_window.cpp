@@ -26,6 +26,9 @@ constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 constexpr SIZE kClientTwips = {7005, 2640};
 
 constexpr UINT_PTR kRefreshTimerId = 1;
+constexpr UINT_PTR kModalPollTimerId = 2;
+// Often enough that a change is acted on about as soon as the program's own loop would.
+constexpr UINT kModalPollMs = 200;
 
 constexpr DWORD kLabel = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY;
 constexpr DWORD kEdit = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
@@ -283,6 +286,8 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_TIMER:
             if (wParam == kRefreshTimerId) {
                 controller_.tmrMakeConfig_Timer();
+            } else if (wParam == kModalPollTimerId && modalPoll_ != nullptr) {
+                modalPoll_->ModalLoop_Tick();
             }
             return 0;
         case DM_GETDEFID:
@@ -391,7 +396,17 @@ void MainWindow::cmdFormat_Click() {
 }
 
 void MainWindow::cmdAbout_Click() {
-    ShowAbout(window_);
+    RunModal([this] { ShowAbout(window_); });
+}
+
+// A timer, as WM_ENTERIDLE does not serve: a message box's loop sends none under Wine.
+void MainWindow::RunModal(const std::function<void()>& show) {
+    bool polled =
+        modalPoll_ != nullptr && SetTimer(window_, kModalPollTimerId, kModalPollMs, nullptr) != 0;
+    show();
+    if (polled) {
+        KillTimer(window_, kModalPollTimerId);
+    }
 }
 
 // The suggested rectangle scales the whole window linearly, but the title bar does not scale so:

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <array>
+#include <functional>
 
 #include "control_ids.h"
 #include "controller.h"
@@ -19,6 +20,16 @@ namespace wrax {
 
 // How often the scripts are rewritten, whether the window is shown or hidden.
 inline constexpr UINT kRefreshIntervalMs = 10000;
+
+// What is looked at now and then while a modal window of the main window runs a message loop of
+// its own, which knows nothing of what the program's loop waits on.
+class ModalPoll {
+  public:
+    virtual void ModalLoop_Tick() = 0;
+
+  protected:
+    ~ModalPoll() = default;
+};
 
 class MainWindow {
   public:
@@ -51,6 +62,9 @@ class MainWindow {
     void SetIconLook(IconLook look, const std::string& tip);
     void StopTimer();
     void Destroy();
+    void SetModalPoll(ModalPoll& poll) { modalPoll_ = &poll; }
+    // Runs show(), which opens a modal window of the main window and returns once it is closed.
+    void RunModal(const std::function<void()>& show);
 
     void Attach(HWND window) { window_ = window; }
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -93,6 +107,7 @@ class MainWindow {
     // Each game's emblem state, in the order of kGames; colour until the first pass says.
     std::array<GameOutcome::State, kGameCount> gameStates_ = {GameOutcome::State::Written,
                                                               GameOutcome::State::Written};
+    ModalPoll* modalPoll_ = nullptr;
     UINT taskbarCreated_ = 0;
     UINT startAgain_ = 0;
     bool centred_ = false;

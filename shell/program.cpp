@@ -23,6 +23,7 @@ void DispatchWindowMessage(MSG& message) {
 Program::Program(HINSTANCE instance)
     : instance_(instance), help_(instance), main_(instance, controller_, help_, tray_) {
     test_hooks::Install(watch_);
+    main_.SetModalPoll(*this);
 }
 
 int Program::Run() {
@@ -56,27 +57,45 @@ int Program::RunMessageLoop() {
             }
             DispatchWindowMessage(message);
         }
+        HandleChanges(INFINITE);
+    }
+}
+
+// Handles every change in a watched folder until a message is waiting or the time is out.
+void Program::HandleChanges(DWORD timeoutMs) {
+    for (;;) {
         // A pass may replace the handles: take them afresh for every wait.
         const std::vector<HANDLE>& handles = watch_.Handles();
         DWORD count = static_cast<DWORD>(handles.size());
-        DWORD woken = MsgWaitForMultipleObjectsEx(count, handles.data(), INFINITE, QS_ALLINPUT,
+        DWORD woken = MsgWaitForMultipleObjectsEx(count, handles.data(), timeoutMs, QS_ALLINPUT,
                                                   MWMO_INPUTAVAILABLE);
         if (woken == WAIT_FAILED) {
             // Never a reason to end: without the broken watches, or this once without any,
-            // the messages still come.
+            // the messages still come. The next pass watches afresh.
             if (!watch_.DropBroken()) {
-                WaitMessage();
+                if (timeoutMs == INFINITE) {
+                    WaitMessage();
+                }
+                return;
             }
         } else if (woken - WAIT_OBJECT_0 < count) {
             WatchedFolder_Change(woken - WAIT_OBJECT_0);
+        } else {
+            return;
         }
     }
 }
 
+// The About message and the folder browser wait in loops of their own, not on the watch.
+void Program::ModalLoop_Tick() {
+    HandleChanges(0);
+}
+
 void Program::WatchedFolder_Change(size_t index) {
     test_hooks::FolderChange();
+    std::string folder = watch_.FolderOf(index);
     watch_.Rearm(index);
-    controller_.DemoFolders_Change();
+    controller_.DemoFolders_Change(folder);
 }
 
 // Unless the window was closed, which shut the program down already, the shutdown runs now.
@@ -88,12 +107,13 @@ void Program::MessageLoop_End() {
 
 std::optional<std::string> Program::BrowseForFolder(const std::string& title,
                                                     const std::string& current) {
-    return wrax::BrowseForFolder(main_.Handle(), title, current);
+    std::optional<std::string> folder;
+    main_.RunModal([&] { folder = wrax::BrowseForFolder(main_.Handle(), title, current); });
+    return folder;
 }
 
-std::array<size_t, kGameCount> Program::WatchFolders(const GameRoots& roots) {
-    watch_.Watch(roots);
-    return watch_.LeftOut();
+std::array<size_t, kGameCount> Program::WatchFolders(const std::vector<WatchTarget>& targets) {
+    return watch_.Watch(targets);
 }
 
 void Program::CloseAllWindows() {

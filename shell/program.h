@@ -19,7 +19,7 @@
 
 namespace wrax {
 
-class Program final : public ShellOps {
+class Program final : public ShellOps, public ModalPoll {
   public:
     explicit Program(HINSTANCE instance);
     Program(const Program&) = delete;
@@ -58,12 +58,16 @@ class Program final : public ShellOps {
     }
     std::optional<std::string> BrowseForFolder(const std::string& title,
                                                const std::string& current) override;
-    std::array<size_t, kGameCount> WatchFolders(const GameRoots& roots) override;
+    std::array<size_t, kGameCount> WatchFolders(const std::vector<WatchTarget>& targets) override;
     void StopTimer() override { main_.StopTimer(); }
     void CloseAllWindows() override;
 
+    // ModalPoll
+    void ModalLoop_Tick() override;
+
   private:
     int RunMessageLoop();
+    void HandleChanges(DWORD timeoutMs);
     void WatchedFolder_Change(size_t index);
     void MessageLoop_End();
 

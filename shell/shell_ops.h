@@ -49,10 +49,11 @@ class ShellOps {
     virtual std::optional<std::string> BrowseForFolder(const std::string& title,
                                                        const std::string& current) = 0;
 
-    // The folders whose changes below them call the controller's DemoFolders_Change; folders
-    // that do not exist are left out. Returns, for each game, how many of its folders were too
-    // many to watch one by one.
-    virtual std::array<size_t, kGameCount> WatchFolders(const GameRoots& roots) = 0;
+    // Watches exactly these targets from now on: a change calls the controller's
+    // DemoFolders_Change with the target's folder. Returns, for each game, how many of its
+    // targets could not be watched.
+    virtual std::array<size_t, kGameCount> WatchFolders(
+        const std::vector<WatchTarget>& targets) = 0;
 
     virtual void StopTimer() = 0;
     // Closes every window of the program, which ends it.

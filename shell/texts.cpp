@@ -162,7 +162,8 @@ std::string GameStateText(const GameInfo& game, const AppState& state, const Gam
 }
 
 std::string UnwatchedFoldersLine(size_t count) {
-    return "Mod folders too many to watch one by one: " + std::to_string(count) +
+    return "Folders not watched (too many, or no change notification there): " +
+           std::to_string(count) +
            ". Wait ten seconds after a recording in one of them before the next, or it may "
            "record over the last demo.";
 }

@@ -27,7 +27,7 @@ std::string BrowseTitle(const std::string& gameId);
 std::string GameStateText(const GameInfo& game, const AppState& state, const GameOutcome& outcome,
                           const Moment& time);
 
-// The line a game's emblem tooltip gains when `count` of its mod folders are not watched.
+// The line a game's emblem tooltip gains when `count` of its folders are not watched.
 std::string UnwatchedFoldersLine(size_t count);
 
 // What a game's emblem tooltip gains for what the checks found: a line for each, each after CR

@@ -94,6 +94,13 @@ TEST(SettledStamp, OnlyAFolderLeftAloneAWhileHasOneAndANewNameMovesIt) {
 }
 
 #ifdef _WIN32
+TEST(KeepsFolderTimes, ALocalFolderDoesAndOneThatIsNotThereCannotTell) {
+    TempFolder temp;
+    temp.MakeFolder("d");
+    EXPECT_TRUE(platform::KeepsFolderTimes(temp.Win("d\\")));
+    EXPECT_FALSE(platform::KeepsFolderTimes(temp.Win("none\\")));
+}
+
 TEST(IsPlainFile, HiddenAndSystemFilesDoNotCount) {
     TempFolder temp;
     temp.Write("plain.exe", "");

@@ -1,6 +1,8 @@
 // A game starting to record: its new demo file makes the start script name another demo at
-// once, and every name fits what Quake 3's record command keeps.
+// once, whatever the file is called and whatever happened to its folder, and every name fits
+// what Quake 3's record command keeps.
 #include <algorithm>
+#include <functional>
 
 #include "control_ids.h"
 #include "scripts.h"
@@ -31,15 +33,15 @@ class Demos : public WraxApp {
         temp_.MakeFolder(recording.demos);
         Write(std::string(recording.demos) + CurrentName() + recording.extension, "demo");
     }
-    // The start script names another demo within a second; that name, or the old one.
-    std::string WaitForNewName(const std::string& old) const {
+    // The start script names another demo within the time; that name, or the old one.
+    std::string WaitForNewName(const std::string& old, DWORD timeoutMs = 1000) const {
         std::string name = old;
         WaitUntil(
             [&] {
                 name = CurrentName();
                 return name != old;
             },
-            1000);
+            timeoutMs);
         return name;
     }
 };
@@ -102,7 +104,7 @@ TEST_F(Demos, EightyModFoldersLeaveBothGamesRenumberingAtOnce) {
     const std::string quake2 = ToolTipOf(Control(imgQuake2));
     EXPECT_GE(quake2.size(), line.size());
     EXPECT_EQ(quake2.substr(quake2.size() - std::min(quake2.size(), line.size())), line);
-    EXPECT_EQ(ToolTipOf(Control(imgQuake3)).find("Mod folders"), std::string::npos);
+    EXPECT_EQ(ToolTipOf(Control(imgQuake3)).find("not watched"), std::string::npos);
 }
 
 TEST_F(Demos, LongPrefixIsCutAndTheTimeKeptWhole) {
@@ -134,6 +136,96 @@ TEST_F(Demos, LongPrefixIsCutAndTheTimeKeptWhole) {
                                           "-2";
                                }))
         << name;
+}
+
+// Longer than a pass's interval, ten seconds.
+constexpr DWORD kWithinAPassMs = 15000;
+
+TEST_F(Demos, ADemoUnderANameWraxDidNotPredictMovesTheNameOn) {
+    UseSettings("clip", "-_-");
+    temp_.MakeFolder("q3\\baseq3\\demos");
+    ASSERT_TRUE(Start());
+    // Clients that write the name their own way, as Q2PRO writes "Jörg_" as "J_rg_": the name
+    // the script held was used all the same.
+    const char* files[] = {"q3\\baseq3\\demos\\clip_-_-.dm_68", "q3\\baseq3\\demos\\clip.dm_68"};
+    int number = 2;
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        const std::string old = CurrentName();
+        Write(file, "demo");
+        EXPECT_EQ(WaitForNewName(old), "clip-_--" + std::to_string(number++));
+    }
+}
+
+TEST_F(Demos, ADemosFolderMovedAwayAndMadeAgainIsWatchedAgainWithinAPass) {
+    UseSettings("clip", "-_-");
+    temp_.MakeFolder("q2\\baseq2\\demos");
+    temp_.MakeFolder("bin");
+    ASSERT_TRUE(Start());
+    // As the Recycle Bin does; the game makes a new folder at its next recording.
+    ASSERT_TRUE(MoveFileA(Path("q2\\baseq2\\demos").c_str(), Path("bin\\demos").c_str()));
+    std::string old = CurrentName();
+    Record({"q2\\baseq2\\demos\\", ".dm2"});
+    EXPECT_EQ(WaitForNewName(old, kWithinAPassMs), "clip-_--2");
+    // From then on the new folder is watched.
+    old = CurrentName();
+    Record({"q2\\baseq2\\demos\\", ".dm2"});
+    EXPECT_EQ(WaitForNewName(old), "clip-_--3") << "the watch followed the old folder away";
+}
+
+TEST_F(Demos, ABrokenWatchIsMadeAgainByTheNextPass) {
+    UseSettings("clip", "-_-");
+    ASSERT_TRUE(Start());
+    // The first watch is Quake 2's folder, where new mod folders appear.
+    Cause(Fault::BreakFolderWatch);
+    ASSERT_TRUE(CaughtUp());
+    SpoilScripts(kSpoilt);
+    ASSERT_TRUE(WaitForRewrite(kSpoilt, kWithinAPassMs)) << "no pass";
+    const std::string old = CurrentName();
+    // The game's first recording in a mod folder it has just made.
+    Record({"q2\\newmod\\demos\\", ".dm2"});
+    EXPECT_EQ(WaitForNewName(old), "clip-_--2") << "the broken watch did not come back";
+}
+
+TEST_F(Demos, ADemoWhoseFolderTimeIsSetBackMovesTheNameOn) {
+    UseSettings("clip", "-_-");
+    temp_.MakeFolder("q3\\baseq3\\demos");
+    // Recorded long ago: its listing is kept while the folder's time stays.
+    temp_.SetChangedLongAgo("q3\\baseq3\\demos");
+    ASSERT_TRUE(Start());
+    const std::string old = CurrentName();
+    // As a copy that keeps times, or a share's cached time, shows it: unchanged.
+    Record({"q3\\baseq3\\demos\\", ".dm_68"});
+    temp_.SetChangedLongAgo("q3\\baseq3\\demos");
+    EXPECT_EQ(WaitForNewName(old), "clip-_--2");
+}
+
+// The About message and the folder browser run message loops of their own.
+TEST_F(Demos, ADemoMadeWhileAModalWindowIsOpenMovesTheNameOn) {
+    struct Case {
+        int button;
+        std::function<HWND()> window;
+    };
+    const Case cases[] = {
+        {cmdAbout, [&] { return WaitForOwnWindow("#32770", "About Wrax"); }},
+        {cmdQuake2, [&] { return WaitForBrowser(); }},
+    };
+    UseSettings("clip", "-_-");
+    temp_.MakeFolder("q3\\baseq3\\demos");
+    ASSERT_TRUE(Start());
+    int number = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        Click(c.button);
+        HWND window = c.window();
+        ASSERT_NE(window, nullptr);
+        const std::string old = CurrentName();
+        Record({"q3\\baseq3\\demos\\", ".dm_68"});
+        EXPECT_EQ(WaitForNewName(old), "clip-_--" + std::to_string(number++));
+        EXPECT_TRUE(IsWindow(window)) << "the window closed by itself";
+        PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(window); }));
+    }
 }
 
 }  // namespace

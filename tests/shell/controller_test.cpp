@@ -78,9 +78,9 @@ class FakeShell : public ShellOps {
         }
         return picked;
     }
-    std::array<size_t, kGameCount> WatchFolders(const GameRoots& roots) override {
-        watched = roots;
-        return leftOut;
+    std::array<size_t, kGameCount> WatchFolders(const std::vector<WatchTarget>& targets) override {
+        watched = targets;
+        return failed;
     }
     void StopTimer() override { calls.push_back("StopTimer"); }
     void CloseAllWindows() override { calls.push_back("CloseAllWindows"); }
@@ -90,8 +90,9 @@ class FakeShell : public ShellOps {
     IconLook iconLook = IconLook::Normal;
     std::array<GameOutcome::State, kGameCount> states{};
     std::array<std::string, kGameCount> descriptions;
-    GameRoots watched;
-    std::array<size_t, kGameCount> leftOut{};
+    std::vector<WatchTarget> watched;
+    // Of each game's targets, how many the system would not watch.
+    std::array<size_t, kGameCount> failed{};
     bool helpVisible = false;
     std::optional<std::string> picked;
     // Run while the modal browser is open, as a timer tick would, and while the icon is added,
@@ -357,31 +358,60 @@ TEST_F(ControllerTest, TheEndOfTheSessionDuringReadyLeavesIdleScriptsAndNoIcon) 
 
     controller.cmdReady_Click();
     controller.tmrMakeConfig_Timer();
-    controller.DemoFolders_Change();
+    controller.DemoFolders_Change(temp.Win("Quake3\\"));
     controller.App_StartAgain();
     EXPECT_TRUE(TakeCalls().empty());
     EXPECT_EQ(Start(), testing::IdleScriptFile("Quake2"));
 }
 
-TEST_F(ControllerTest, ADemoRecordedUnderTheCurrentNameGetsTheNextOneANewName) {
+TEST_F(ControllerTest, ANewDemoWhateverItsNameGetsTheNextRecordingANewName) {
     temp.MakeFolder("Quake3/baseq3/demos");
     controller.Form_Load();
     TakeCalls();
-    controller.DemoFolders_Change();
-    EXPECT_TRUE(TakeCalls().empty()) << "a change that is not the demo writes nothing";
+    const std::string demos = temp.Win("Quake3\\baseq3\\demos\\");
+    controller.DemoFolders_Change(demos);
+    EXPECT_TRUE(TakeCalls().empty()) << "a change that is not a demo writes nothing";
 
-    temp.Write("Quake3/baseq3/demos/ctf_09Jan00-211407.dm_68", "");
-    controller.DemoFolders_Change();
-    EXPECT_EQ(TakeCalls(), (Calls{"Now", "WriteScripts"}));
-    EXPECT_EQ(controller.State().DemoName, "ctf_09Jan00-211407-2");
-    EXPECT_NE(Start().find("record \"ctf_09Jan00-211407-2\""), std::string::npos);
-    EXPECT_EQ(shell.preview, "ctf_09Jan00-211407-2");
+    struct Case {
+        const char* file;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Quake3/baseq3/demos/ctf_09Jan00-211407.dm_68", "ctf_09Jan00-211407-2"},
+        // Written by a client under another name than the script's: that one is taken all the
+        // same.
+        {"Quake3/baseq3/demos/ctf_09Jan00-211407_2.dm_68", "ctf_09Jan00-211407-3"},
+    };
+    for (const Case& c : cases) {
+        temp.Write(c.file, "");
+        controller.DemoFolders_Change(demos);
+        EXPECT_EQ(TakeCalls(), (Calls{"Now", "WriteScripts"})) << c.file;
+        EXPECT_EQ(controller.State().DemoName, c.name);
+        EXPECT_NE(Start().find("record \"" + std::string(c.name) + "\""), std::string::npos);
+        EXPECT_EQ(shell.preview, c.name);
+    }
     for (const GameInfo& game : kGames) {
-        const std::vector<std::string>& roots = shell.watched[IndexOf(game)];
-        EXPECT_NE(std::find(roots.begin(), roots.end(), controller.State().*game.folder),
-                  roots.end())
+        const WatchTarget root = {controller.State().*game.folder, false, WatchFor::NewFolders,
+                                  IndexOf(game)};
+        EXPECT_NE(std::find(shell.watched.begin(), shell.watched.end(), root), shell.watched.end())
             << "the game folders are watched";
     }
+}
+
+TEST_F(ControllerTest, ANewFolderIsWatchedAtOnceAndWhatIsLeftOutIsTold) {
+    controller.Form_Load();
+    const std::array<std::string, kGameCount> plain = shell.descriptions;
+    TakeCalls();
+    // More mod folders than there are watches, all of Quake 2's.
+    for (size_t mod = 0; mod < kMaxWatchedFolders; ++mod) {
+        temp.MakeFolder("Quake2/mod" + std::to_string(mod));
+    }
+    controller.DemoFolders_Change(temp.Win("Quake2\\"));
+    EXPECT_TRUE(TakeCalls().empty()) << "new folders write nothing";
+    EXPECT_EQ(shell.watched.size(), kMaxWatchedFolders);
+    // Two game folders, and two base folders without demos folders yet, come first.
+    EXPECT_EQ(shell.descriptions[0], plain[0] + "\r\n" + UnwatchedFoldersLine(4));
+    EXPECT_EQ(shell.descriptions[1], plain[1]);
 }
 
 TEST_F(ControllerTest, EveryPassShowsEachGamesStateAndAFailureInTheIcon) {
@@ -452,13 +482,14 @@ TEST_F(ControllerTest, WhatWouldLoseARecordingWarnsInTheEmblemAndTheIcon) {
 TEST_F(ControllerTest, FoldersLeftUnwatchedAreToldInThatGamesEmblemOnly) {
     controller.Form_Load();
     const std::array<std::string, kGameCount> plain = shell.descriptions;
-    shell.leftOut = {0, 17};
+    // Watches the system could not set up.
+    shell.failed = {0, 17};
     controller.tmrMakeConfig_Timer();
     EXPECT_EQ(shell.descriptions[0], plain[0]);
     EXPECT_EQ(shell.descriptions[1], plain[1] + "\r\n" + UnwatchedFoldersLine(17))
         << "the state's own text kept word for word";
 
-    shell.leftOut = {};
+    shell.failed = {};
     controller.tmrMakeConfig_Timer();
     EXPECT_EQ(shell.descriptions, plain);
 }

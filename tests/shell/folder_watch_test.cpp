@@ -1,5 +1,5 @@
-// The change notifications on real folders: which changes wake the program, and which folders
-// are watched when there are more than it can wait on.
+// The change notifications on real folders: which changes wake the program, which folders are
+// watched when there are more than it can wait on, and a folder watched again once it was moved.
 #include "folder_watch.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +28,16 @@ class FolderWatchTest : public ::testing::Test {
         SetGameFolder(state, Quake3(), temp.Win("Quake3\\"));
     }
 
+    // What a pass watches.
+    std::array<size_t, kGameCount> WatchAsAPass() {
+        WatchPlan plan = PlanWatch(DemoFolders(state));
+        std::array<size_t, kGameCount> failed = watch.Watch(plan.targets);
+        for (size_t game = 0; game < kGameCount; ++game) {
+            plan.leftOut[game] += failed[game];
+        }
+        return plan.leftOut;
+    }
+
     // True when some handle is signalled within the time, and then rearms them all.
     bool Woken() {
         const std::vector<HANDLE>& handles = watch.Handles();
@@ -50,7 +60,7 @@ TEST_F(FolderWatchTest, APassOwnWritesWakeNothingAndADemoOrANewDemosFolderDoes) 
     // Quake 3 has not recorded yet: its base folder, where the scripts go, is watched itself.
     std::filesystem::remove(temp.Native("Quake3/baseq3/demos"));
     temp.MakeFolder("Quake3/mymod");
-    watch.Watch({{{temp.Win("Quake2\\")}, {temp.Win("Quake3\\")}}});
+    WatchAsAPass();
     ASSERT_FALSE(Woken());
 
     // The scripts go through a temporary file and a rename in the base folders.
@@ -63,7 +73,7 @@ TEST_F(FolderWatchTest, APassOwnWritesWakeNothingAndADemoOrANewDemosFolderDoes) 
     temp.MakeFolder("Quake3/mymod/demos");
     EXPECT_TRUE(Woken()) << "the game's first recording in a mod";
     // The next pass watches the new folder itself.
-    watch.Watch({{{temp.Win("Quake2\\")}, {temp.Win("Quake3\\")}}});
+    WatchAsAPass();
     temp.Write("Quake3/mymod/demos/duel.dm_68", "demo");
     EXPECT_TRUE(Woken()) << "the mod's next recording";
     temp.MakeFolder("Quake3/baseq3/demos");
@@ -75,10 +85,9 @@ TEST_F(FolderWatchTest, BeyondTheHandleLimitEveryGamesRootAndBaseStayWatched) {
     for (int mod = 1; mod <= 80; ++mod) {
         temp.MakeFolder("Quake2/mod" + std::to_string(mod) + "/demos");
     }
-    watch.Watch({{{temp.Win("Quake2\\")}, {temp.Win("Quake3\\")}}});
-    EXPECT_EQ(watch.Handles().size(), static_cast<size_t>(MAXIMUM_WAIT_OBJECTS - 1));
+    EXPECT_EQ(WatchAsAPass(), (std::array<size_t, kGameCount>{21, 0}));
     // Two roots and two base folders come first; 21 of the 80 mods do not fit.
-    EXPECT_EQ(watch.LeftOut(), (std::array<size_t, kGameCount>{21, 0}));
+    EXPECT_EQ(watch.Handles().size(), static_cast<size_t>(MAXIMUM_WAIT_OBJECTS - 1));
     ASSERT_FALSE(Woken());
     for (const char* demo : {"Quake3/baseq3/demos/duel.dm_68", "Quake2/baseq2/demos/duel.dm2"}) {
         temp.Write(demo, "demo");
@@ -90,8 +99,36 @@ TEST_F(FolderWatchTest, BeyondTheHandleLimitEveryGamesRootAndBaseStayWatched) {
     for (int mod = 1; mod <= 80; ++mod) {
         std::filesystem::remove_all(temp.Native("Quake2/mod" + std::to_string(mod)));
     }
-    watch.Watch({{{temp.Win("Quake2\\")}, {temp.Win("Quake3\\")}}});
-    EXPECT_EQ(watch.LeftOut(), (std::array<size_t, kGameCount>{}));
+    EXPECT_EQ(WatchAsAPass(), (std::array<size_t, kGameCount>{}));
+}
+
+TEST_F(FolderWatchTest, AFolderMovedMadeAgainOrWhoseWatchBrokeIsWatchedAfreshByTheNextPass) {
+    WatchAsAPass();
+    const std::vector<HANDLE> before = watch.Handles();
+    WatchAsAPass();
+    EXPECT_EQ(watch.Handles(), before) << "a pass over the same folders keeps their watches";
+
+    // The Recycle Bin moves a folder away, and the game makes a new one at its next recording.
+    temp.MakeFolder("Bin");
+    std::filesystem::rename(temp.Native("Quake2/baseq2/demos"), temp.Native("Bin/demos"));
+    temp.MakeFolder("Quake2/baseq2/demos");
+    WatchAsAPass();
+    ASSERT_FALSE(Woken());
+    temp.Write("Quake2/baseq2/demos/duel.dm2", "demo");
+    EXPECT_TRUE(Woken()) << "the new folder";
+
+    // A handle that can no longer be waited on.
+    FindCloseChangeNotification(watch.Handles().back());
+    EXPECT_TRUE(watch.DropBroken());
+    WatchAsAPass();
+    EXPECT_EQ(watch.Handles().size(), before.size());
+    temp.Write("Quake3/baseq3/demos/duel.dm_68", "demo");
+    EXPECT_TRUE(Woken()) << "the watch that broke";
+
+    // A folder that cannot be watched is told, and tried again by every pass.
+    EXPECT_EQ(watch.Watch({{temp.Win("Nowhere\\"), false, WatchFor::NewFiles, 1}}),
+              (std::array<size_t, kGameCount>{0, 1}));
+    EXPECT_TRUE(watch.Handles().empty());
 }
 
 }  // namespace

@@ -147,8 +147,9 @@ TEST(Texts, EachCheckFoundGetsALineSayingWhereAndWhatToDo) {
 
 TEST(Texts, TheUnwatchedLineCountsTheFoldersAndSaysWhatToDo) {
     EXPECT_EQ(UnwatchedFoldersLine(17),
-              "Mod folders too many to watch one by one: 17. Wait ten seconds after a recording "
-              "in one of them before the next, or it may record over the last demo.");
+              "Folders not watched (too many, or no change notification there): 17. Wait ten "
+              "seconds after a recording in one of them before the next, or it may record over "
+              "the last demo.");
 }
 
 }  // namespace

@@ -280,17 +280,25 @@ TEST_F(Status, AStrayScriptInThePortsFolderWarnsUntilItIsDeleted) {
         CreateDirectoryA(folder.c_str(), nullptr);
     }
     std::ofstream(stray, std::ios::binary) << "record \"old\"\r\n";
-    // The prefix outlives the test: leave its folder for the user as it was.
+    // The prefix outlives the test: leave its folder for the user as it was, or the next tests
+    // find one more folder to watch. The program watches these folders, so it ends first.
     struct Cleanup {
+        std::function<void()> endProgram;
         const std::vector<std::string>& folders;
         const std::string& stray;
         ~Cleanup() {
+            endProgram();
             DeleteFileA(stray.c_str());
             for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
                 RemoveDirectoryA(folder->c_str());
             }
         }
-    } cleanup{folders, stray};
+    } cleanup{[this] {
+                  if (Running()) {
+                      Close();
+                  }
+              },
+              folders, stray};
 
     ASSERT_TRUE(Start());
     EXPECT_EQ(Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}),

@@ -1,9 +1,35 @@
 #include "controller.h"
 
+#include <exception>
+
 #include "ansi_text.h"
+#include "settings.h"
 #include "texts.h"
 
 namespace wrax {
+
+namespace {
+
+// Runs every step even when one before it throws, then throws the first failure on.
+template <typename... Steps>
+void RunEach(Steps&&... steps) {
+    std::exception_ptr first;
+    auto run = [&first](auto& step) {
+        try {
+            step();
+        } catch (...) {
+            if (!first) {
+                first = std::current_exception();
+            }
+        }
+    };
+    (run(steps), ...);
+    if (first) {
+        std::rethrow_exception(first);
+    }
+}
+
+}  // namespace
 
 void Controller::Form_Load() {
     state_ = AppState{};
@@ -14,11 +40,12 @@ void Controller::Form_Load() {
     // Only a first start looks for the games: once written, the settings file always wins.
     bool firstStart = !hasSettingsFile_ || !environment_.SettingsFileExists(state_);
     if (hasSettingsFile_) {
-        environment_.LoadSettings(state_);
+        settingsUnread_ = !environment_.LoadSettings(state_);
     }
     if (firstStart) {
         environment_.FindStoreInstalls(state_);
     }
+    shownAtStart_ = state_;
     shell_.SetPrefix(state_.NamePrefix);
     shell_.SetFormat(state_.NameFormat);
     for (const GameInfo& game : kGames) {
@@ -107,11 +134,17 @@ void Controller::SaveAndQuit() {
         return;
     }
     ended_ = true;
-    shell_.StopTimer();
-    ReadNameBoxes();
-    settingsSaved_ = hasSettingsFile_ && environment_.SaveSettings(state_);
-    lastPass_ = environment_.WriteIdleScripts(state_);
-    shell_.CloseAllWindows();
+    // A step that fails must not keep the later ones from running: live scripts left behind
+    // would record over old demos with Wrax gone.
+    RunEach([this] { shell_.StopTimer(); },
+            [this] {
+                ReadUnreadSettings();
+                ReadNameBoxes();
+                settingsSaved_ =
+                    hasSettingsFile_ && !settingsUnread_ && environment_.SaveSettings(state_);
+            },
+            [this] { lastPass_ = environment_.WriteIdleScripts(state_); },
+            [this] { shell_.CloseAllWindows(); });
 }
 
 void Controller::BrowseFor(const GameInfo& game) {
@@ -129,17 +162,45 @@ void Controller::BrowseGameFolder() {
     if (!path || path->empty() || ended_) {
         return;
     }
+    MoveGameFolder(*game, EnsureTrailingBackslash(*path));
+    // The new folder's scripts and emblem now, not at the next tick.
+    WriteLiveScripts();
+}
+
+void Controller::MoveGameFolder(const GameInfo& game, const std::string& folder) {
     AppState before = state_;
-    SetGameFolder(state_, *game, EnsureTrailingBackslash(*path));
-    shell_.SetFolderBox(*game, DisplayFolder(state_.*game->folder));
+    SetGameFolder(state_, game, folder);
+    shell_.SetFolderBox(game, DisplayFolder(state_.*game.folder));
     // Nobody refreshes the old folder's start script any more: idle it, so playing from there
     // sounds the alarm instead of recording over an old demo. A spelling in other case is the
     // same folder on Windows, still in use.
-    if (!EqualIgnoringCase(state_.*game->folder, before.*game->folder)) {
-        environment_.WriteIdleScript(before, *game);
+    if (!EqualIgnoringCase(state_.*game.folder, before.*game.folder)) {
+        environment_.WriteIdleScript(before, game);
     }
-    // The new folder's scripts and emblem now, not at the next tick.
-    WriteLiveScripts();
+}
+
+// Once the file can be read, its values replace those the player has not changed since
+// startup; what the player typed or picked stays. Only then may the file be written again.
+void Controller::ReadUnreadSettings() {
+    if (!settingsUnread_) {
+        return;
+    }
+    AppState fromFile = shownAtStart_;
+    if (!environment_.LoadSettings(fromFile)) {
+        return;
+    }
+    settingsUnread_ = false;
+    if (shell_.ReadPrefix() == shownAtStart_.NamePrefix) {
+        shell_.SetPrefix(fromFile.NamePrefix);
+    }
+    if (shell_.ReadFormat() == shownAtStart_.NameFormat) {
+        shell_.SetFormat(fromFile.NameFormat);
+    }
+    for (const GameInfo& game : kGames) {
+        if (state_.*game.folder == shownAtStart_.*game.folder) {
+            MoveGameFolder(game, fromFile.*game.folder);
+        }
+    }
 }
 
 void Controller::ReadNameBoxes() {
@@ -151,6 +212,7 @@ void Controller::WriteLiveScripts() {
     if (ended_) {
         return;
     }
+    ReadUnreadSettings();
     ReadNameBoxes();
     // Watched before the pass looks for demos on disk: one that appears after the look still
     // brings another pass.
@@ -168,13 +230,19 @@ void Controller::ShowPassOutcome(const Moment& time) {
         if (size_t leftOut = leftOut_[IndexOf(game)]; leftOut > 0) {
             text += "\r\n" + UnwatchedFoldersLine(leftOut);
         }
+        if (settingsUnread_) {
+            text += "\r\n" + UnreadSettingsLine(SettingsPath(state_));
+        }
         shell_.ShowGameState(game, outcome.state, text);
         if (outcome.state == GameOutcome::State::Failed) {
             failing.push_back(&game);
         }
     }
     shell_.SetNamePreview(state_.DemoName);
-    shell_.SetIconLook(failing.empty() ? IconLook::Normal : IconLook::Warning, IconTip(failing));
+    // A failed script costs a recording: its tip goes first.
+    bool warn = !failing.empty() || settingsUnread_;
+    shell_.SetIconLook(warn ? IconLook::Warning : IconLook::Normal,
+                       failing.empty() && settingsUnread_ ? UnreadSettingsTip() : IconTip(failing));
 }
 
 void Controller::UpdateNamePreview() {

@@ -145,6 +145,16 @@ std::string IconTip(const std::vector<const GameInfo*>& failing) {
     return std::string(FitHead("Wrax: cannot write " + names + " scripts", 63));
 }
 
+std::string UnreadSettingsLine(const std::string& path) {
+    return "Cannot read the settings file " + path +
+           ": another program may hold it open. Wrax shows its defaults meanwhile and will not "
+           "write over the file; it reads it again at every pass and when it closes.";
+}
+
+std::string UnreadSettingsTip() {
+    return "Wrax: cannot read its settings file";
+}
+
 std::string NoAnswerText() {
     return JoinLines({"Wrax is already running, but it does not answer.", "",
                       "If its window does not come up in a moment, end wrax.exe in the Task "

@@ -33,6 +33,12 @@ std::string UnwatchedFoldersLine(size_t count);
 // characters, all the tip holds.
 std::string IconTip(const std::vector<const GameInfo*>& failing);
 
+// The line every emblem tooltip gains while the settings file at `path` is there but cannot be
+// read.
+std::string UnreadSettingsLine(const std::string& path);
+// The notification-area tip for that, within the 63 characters the tip holds.
+std::string UnreadSettingsTip();
+
 // What a second start says when the running copy does not answer its request to show itself.
 std::string NoAnswerText();
 

@@ -86,9 +86,8 @@ std::string FormatHelpText() {
 }
 
 std::string AboutText() {
-    // "\xA9" is the copyright sign in the ANSI code page.
-    return JoinLines({kVersionText, std::string("\xA9") + kMakerCopyright, kMakerWebAddress,
-                      kMakerEmail, "", "", ""});
+    // The notice says "Copyright" itself: a sign before it would say it twice.
+    return JoinLines({kVersionText, kMakerCopyright, kMakerWebAddress, kMakerEmail, "", "", ""});
 }
 
 std::string BrowseTitle(const std::string& gameId) {

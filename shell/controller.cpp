@@ -90,7 +90,10 @@ void Controller::tmrMakeConfig_Timer() {
 }
 
 void Controller::Icon_Release() {
-    Restore();
+    // The end of the session may arrive while the icon's menu is open.
+    if (!ended_) {
+        Restore();
+    }
 }
 
 void Controller::DemoFolders_Change() {

@@ -133,8 +133,8 @@ size_t IndexOf(IconLook look) {
 
 }  // namespace
 
-MainWindow::MainWindow(HINSTANCE instance, Controller& controller, HelpWindow& help, TrayIcon& tray)
-    : instance_(instance), controller_(controller), help_(help), tray_(tray) {}
+MainWindow::MainWindow(HINSTANCE instance, Controller& controller, HelpWindow& help)
+    : instance_(instance), controller_(controller), help_(help) {}
 
 bool MainWindow::Register(HINSTANCE instance) {
     return RegisterWindowClass(instance, kMainWindowClass, ForwardToObject<MainWindow>, IDI_WRAX);
@@ -294,10 +294,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case DM_GETDEFID:
             return MAKELRESULT(DefaultButton(), DC_HASDEFID);
         case TrayIcon::kCallbackMessage:
-            // Only a released button restores; moving over the icon or pressing does nothing.
-            if (LOWORD(lParam) == WM_LBUTTONUP || LOWORD(lParam) == WM_RBUTTONUP) {
-                controller_.Icon_Release();
-            }
+            Icon_Event(LOWORD(lParam));
             return 0;
         case WM_DPICHANGED:
             Form_DpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
@@ -346,6 +343,26 @@ void MainWindow::Taskbar_Created() {
         tray_.Forget();
     } else {
         tray_.Recreate();
+    }
+}
+
+// A released left button restores, a released right one offers the menu, as the shell's own
+// icons do; moving over the icon or pressing does nothing.
+void MainWindow::Icon_Event(UINT mouseMessage) {
+    if (mouseMessage == WM_LBUTTONUP) {
+        controller_.Icon_Release();
+    } else if (mouseMessage == WM_RBUTTONUP) {
+        switch (TrayIcon::ChooseFromMenu(window_)) {
+            case IconCommand::Show:
+                controller_.Icon_Release();
+                break;
+            case IconCommand::Exit:
+                // As the close button does.
+                controller_.Form_Unload();
+                break;
+            case IconCommand::None:
+                break;
+        }
     }
 }
 
@@ -500,6 +517,14 @@ void MainWindow::ShowGameState(const GameInfo& game, GameOutcome::State state,
         ShowEmblem(index);
     }
     SetTooltip(kGameControls[index].picture, description);
+}
+
+void MainWindow::AddIcon() {
+    tray_.Add(window_);
+}
+
+void MainWindow::RemoveIcon() {
+    tray_.Remove();
 }
 
 void MainWindow::SetIconLook(IconLook look, const std::string& tip) {

@@ -20,8 +20,8 @@ namespace wrax {
 
 class MainWindow {
   public:
-    // The help window it opens and the notification-area icon it owns the messages of.
-    MainWindow(HINSTANCE instance, Controller& controller, HelpWindow& help, TrayIcon& tray);
+    // The help window it opens.
+    MainWindow(HINSTANCE instance, Controller& controller, HelpWindow& help);
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
@@ -45,6 +45,9 @@ class MainWindow {
     void ShowMain();
     void HideMain();
     void SetMainNormal();
+    // The notification-area icon that stands for the hidden window.
+    void AddIcon();
+    void RemoveIcon();
     void SetIconLook(IconLook look, const std::string& tip);
     void StopTimer();
     void Destroy();
@@ -63,6 +66,7 @@ class MainWindow {
     void RouteCommand(int id, WORD code);
     void Form_Activate(WPARAM state, HWND other);
     void Taskbar_Created();
+    void Icon_Event(UINT mouseMessage);
     void Form_DpiChanged(UINT dpi, const RECT& suggested);
     void Form_Destroy();
     void cmdFormat_Click();
@@ -111,9 +115,9 @@ class MainWindow {
     // the focus gets it back, as in a dialog.
     bool focusReadyOnActivate_ = false;
     HWND savedFocus_ = nullptr;
+    TrayIcon tray_;
     Controller& controller_;
     HelpWindow& help_;
-    TrayIcon& tray_;
 };
 
 }  // namespace wrax

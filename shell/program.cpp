@@ -22,7 +22,7 @@ void DispatchWindowMessage(MSG& message) {
 }  // namespace
 
 Program::Program(HINSTANCE instance)
-    : instance_(instance), help_(instance), main_(instance, controller_, help_, tray_) {
+    : instance_(instance), help_(instance), main_(instance, controller_, help_) {
 #ifdef WRAX_TEST_HOOKS
     main_.SetFaultTarget(faults_);
 #endif

@@ -57,6 +57,7 @@ inline HANDLE InvalidHandle() {
 using OwnedFont = Owned<HFONT, DeleteObject>;
 using OwnedBrush = Owned<HBRUSH, DeleteObject>;
 using OwnedIcon = Owned<HICON, DestroyIcon>;
+using OwnedMenu = Owned<HMENU, DestroyMenu>;
 using OwnedHandle = Owned<HANDLE, CloseHandle>;
 using OwnedChangeHandle = Owned<HANDLE, FindCloseChangeNotification, InvalidHandle>;
 

@@ -8,15 +8,6 @@ namespace wrax {
 
 namespace {
 
-UINT SystemDpi() {
-    HDC screen = GetDC(nullptr);
-    int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
-    if (screen != nullptr) {
-        ReleaseDC(nullptr, screen);
-    }
-    return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
-}
-
 int CALLBACK NoteTrueType(const LOGFONTA*, const TEXTMETRICA*, DWORD type, LPARAM found) {
     if ((type & TRUETYPE_FONTTYPE) != 0) {
         *reinterpret_cast<bool*>(found) = true;
@@ -111,11 +102,20 @@ OwnedFont CreateFittedFace(const char* face, UINT dpi) {
 
 }  // namespace
 
+UINT ScreenDpi() {
+    HDC screen = GetDC(nullptr);
+    int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+    if (screen != nullptr) {
+        ReleaseDC(nullptr, screen);
+    }
+    return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
+}
+
 UINT WindowDpi(HWND window) {
     static const auto getDpiForWindow =
         LateBound<UINT(WINAPI*)(HWND)>("user32.dll", "GetDpiForWindow");
     UINT dpi = getDpiForWindow != nullptr ? getDpiForWindow(window) : 0;
-    return dpi != 0 ? dpi : SystemDpi();
+    return dpi != 0 ? dpi : ScreenDpi();
 }
 
 SIZE OuterSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, UINT dpi) {
@@ -134,7 +134,7 @@ int SystemMetricForDpi(int index, UINT dpi) {
     if (metricForDpi != nullptr) {
         return metricForDpi(index, dpi);
     }
-    return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), static_cast<int>(SystemDpi()));
+    return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), static_cast<int>(ScreenDpi()));
 }
 
 OwnedIcon LoadIconOfSize(HINSTANCE instance, int iconId, int size) {

@@ -27,6 +27,8 @@ void MoveToTwips(HWND window, const TwipsRect& twips, UINT dpi);
 
 // The window's DPI on systems that know per-monitor DPI, the system DPI elsewhere.
 UINT WindowDpi(HWND window);
+// The DPI of the primary screen, where a window is made before it has a DPI of its own.
+UINT ScreenDpi();
 
 // The outer size of a window whose client area is clientWidth x clientHeight pixels.
 SIZE OuterSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, UINT dpi);

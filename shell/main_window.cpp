@@ -131,6 +131,18 @@ size_t IndexOf(IconLook look) {
     return static_cast<size_t>(look);
 }
 
+// The window's outer size for a client area of the layout's size at this DPI.
+SIZE OuterSize(UINT dpi) {
+    return OuterSizeForClient(TwipsToPixels(kClientTwips.cx, dpi),
+                              TwipsToPixels(kClientTwips.cy, dpi), kStyle, kExStyle, dpi);
+}
+
+// Where a window of that outer size is centred on the primary screen.
+POINT CentreOnScreen(SIZE outer) {
+    return {(GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2,
+            (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2};
+}
+
 }  // namespace
 
 MainWindow::MainWindow(HINSTANCE instance, Controller& controller, HelpWindow& help)
@@ -143,8 +155,13 @@ bool MainWindow::Register(HINSTANCE instance) {
 bool MainWindow::Create() {
     taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
     startAgain_ = RegisterWindowMessageA(kStartAgainMessage);
-    window_ = CreateWindowExA(kExStyle, kMainWindowClass, kMainWindowCaption, kStyle, 0, 0, 0, 0,
-                              nullptr, nullptr, instance_, this);
+    // Made at its place and size at once, for the screen's DPI: a window made elsewhere and
+    // moved before it is shown can still be seen where it was made.
+    const UINT screenDpi = ScreenDpi();
+    const SIZE outer = OuterSize(screenDpi);
+    const POINT centre = CentreOnScreen(outer);
+    window_ = CreateWindowExA(kExStyle, kMainWindowClass, kMainWindowCaption, kStyle, centre.x,
+                              centre.y, outer.cx, outer.cy, nullptr, nullptr, instance_, this);
     if (window_ == nullptr) {
         return false;
     }
@@ -157,6 +174,14 @@ bool MainWindow::Create() {
     UINT dpi = WindowDpi(window_);
     ApplyDpi(dpi);
     FitClientArea(dpi);
+    // Another DPI than the screen's, or a frame other than computed: centred again, still hidden.
+    RECT frame = {};
+    GetWindowRect(window_, &frame);
+    const POINT place = CentreOnScreen({frame.right - frame.left, frame.bottom - frame.top});
+    if (place.x != frame.left || place.y != frame.top) {
+        SetWindowPos(window_, nullptr, place.x, place.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     SetIconLook(IconLook::Normal, IconTip({}));
     if (SetTimer(window_, kRefreshTimerId, kRefreshIntervalMs, nullptr) == 0) {
         // Nothing was written yet: there is nothing for the shutdown to do.
@@ -252,7 +277,7 @@ void MainWindow::LoadWindowIcons(UINT dpi) {
 // Sizes the window so that its client area is exactly the layout's at this DPI.
 void MainWindow::FitClientArea(UINT dpi) {
     const SIZE client = {TwipsToPixels(kClientTwips.cx, dpi), TwipsToPixels(kClientTwips.cy, dpi)};
-    SIZE outer = OuterSizeForClient(client.cx, client.cy, kStyle, kExStyle, dpi);
+    const SIZE outer = OuterSize(dpi);
     SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // The frame drawn may differ from the one computed: a window manager's, or one still at the
@@ -533,16 +558,6 @@ void MainWindow::SetIconLook(IconLook look, const std::string& tip) {
 }
 
 void MainWindow::ShowMain() {
-    if (!centred_) {
-        centred_ = true;
-        RECT frame;
-        GetWindowRect(window_, &frame);
-        int width = frame.right - frame.left;
-        int height = frame.bottom - frame.top;
-        SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                     (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
     focusReadyOnActivate_ = true;
     ShowWindow(window_, SW_SHOW);
     SetForegroundWindow(window_);

@@ -110,7 +110,6 @@ class MainWindow {
     UINT faultMessage_ = 0;
     FaultTarget* faultTarget_ = nullptr;
 #endif
-    bool centred_ = false;
     // The next activation gives the focus to "Ready To Play!"; otherwise the control that had
     // the focus gets it back, as in a dialog.
     bool focusReadyOnActivate_ = false;

@@ -34,8 +34,8 @@ int UiFontHeight(UINT dpi) {
     return -MulDiv(825, static_cast<int>(dpi), 72 * 100);
 }
 
-// charWidth 0 keeps the face's own widths.
-OwnedFont CreateFace(const char* face, UINT dpi, bool bold, int charWidth = 0) {
+// charWidth 0 keeps the face's own widths; height 0 is the 8.25 points of the layout.
+OwnedFont CreateFace(const char* face, UINT dpi, bool bold, int charWidth = 0, int height = 0) {
     // Off the bitmap DPI only TrueType will do: GDI's fallback for a missing face may otherwise
     // be a bitmap or a printer font.
     BYTE precision = dpi == USER_DEFAULT_SCREEN_DPI ? OUT_DEFAULT_PRECIS : OUT_TT_ONLY_PRECIS;
@@ -43,9 +43,10 @@ OwnedFont CreateFace(const char* face, UINT dpi, bool bold, int charWidth = 0) {
     // on a Japanese, Chinese or Korean Windows the mapper must pick a face with those
     // characters. The bold one draws only the program's own English captions.
     BYTE charset = bold ? ANSI_CHARSET : DEFAULT_CHARSET;
-    return OwnedFont(CreateFontA(UiFontHeight(dpi), charWidth, 0, 0, bold ? FW_BOLD : FW_NORMAL,
-                                 FALSE, FALSE, FALSE, charset, precision, CLIP_DEFAULT_PRECIS,
-                                 DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face));
+    return OwnedFont(CreateFontA(height != 0 ? height : UiFontHeight(dpi), charWidth, 0, 0,
+                                 bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, charset,
+                                 precision, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                 DEFAULT_PITCH | FF_SWISS, face));
 }
 
 // The scalable form of "MS Sans Serif": every Windows has it, and GDI draws its bold heavier.
@@ -59,17 +60,19 @@ const char* FaceForDpi(UINT dpi) {
 }
 
 // The layout was drawn for the widths of "MS Sans Serif": this sample is 214 pixels wide in it
-// at 8.25 points and 96 DPI.
+// at 8.25 points and 96 DPI, and its lines are 13 pixels high.
 constexpr char kWidthSample[] = "The quick brown fox jumps over the lazy dog.";
 constexpr int kWidthSampleAt96 = 214;
+constexpr int kLineHeightAt96 = 13;
 
 struct FontWidths {
     int sample;
     int average;
+    int lineHeight;
 };
 
 FontWidths WidthsOf(HFONT font) {
-    FontWidths widths = {0, 0};
+    FontWidths widths = {0, 0, 0};
     HDC dc = CreateCompatibleDC(nullptr);
     if (dc == nullptr) {
         return widths;
@@ -79,22 +82,32 @@ FontWidths WidthsOf(HFONT font) {
     TEXTMETRICA metrics = {};
     if (GetTextExtentPoint32A(dc, kWidthSample, sizeof kWidthSample - 1, &size) &&
         GetTextMetricsA(dc, &metrics)) {
-        widths = {size.cx, metrics.tmAveCharWidth};
+        widths = {size.cx, metrics.tmAveCharWidth, metrics.tmHeight};
     }
     SelectObject(dc, old);
     DeleteDC(dc);
     return widths;
 }
 
-// The regular face, narrowed as little as it takes to set text as wide as "MS Sans Serif" does,
-// so that the instructions still fit their label.
+// The regular face, made as small and narrowed as little as it takes to set text as high and as
+// wide as "MS Sans Serif" does, so that every text still fits its control: the face asked for
+// may be missing, and the system's fallback is often larger.
 OwnedFont CreateFittedFace(const char* face, UINT dpi) {
-    const int target = MulDiv(kWidthSampleAt96, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
+    const int targetWidth =
+        MulDiv(kWidthSampleAt96, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
+    const int targetHeight =
+        (kLineHeightAt96 * static_cast<int>(dpi) + USER_DEFAULT_SCREEN_DPI - 1) /
+        USER_DEFAULT_SCREEN_DPI;
+    int height = UiFontHeight(dpi);
     OwnedFont font = CreateFace(face, dpi, false);
     FontWidths widths = WidthsOf(font.Get());
-    for (int charWidth = widths.average - 1; font && widths.sample > target && charWidth > 0;
+    while (font && widths.lineHeight > targetHeight && height < -1) {
+        font = CreateFace(face, dpi, false, 0, ++height);
+        widths = WidthsOf(font.Get());
+    }
+    for (int charWidth = widths.average - 1; font && widths.sample > targetWidth && charWidth > 0;
          --charWidth) {
-        font = CreateFace(face, dpi, false, charWidth);
+        font = CreateFace(face, dpi, false, charWidth, height);
         widths = WidthsOf(font.Get());
     }
     return font;
@@ -149,7 +162,7 @@ void MoveToTwips(HWND window, const TwipsRect& twips, UINT dpi) {
 
 OwnedFont CreateUiFont(UINT dpi, bool bold) {
     // The bold texts are short captions with room to spare.
-    if (dpi == USER_DEFAULT_SCREEN_DPI || bold) {
+    if (bold) {
         return CreateFace(FaceForDpi(dpi), dpi, bold);
     }
     return CreateFittedFace(FaceForDpi(dpi), dpi);

@@ -176,10 +176,13 @@ TEST_F(FallbackFace, CutsNoText) {
         SCOPED_TRACE(dpi);
         ASSERT_TRUE(Start(dpi));
         ASSERT_TRUE(Painted(main_));
+        // Waited for, as the screen may still show what was there before the window: cut text
+        // stays cut.
         for (int id : {Label1, Label2, txtPrefix, txtFormat}) {
-            EXPECT_FALSE(InkAtTheEdge(Control(id), 1, false)) << "control " << id << " is cut";
+            EXPECT_TRUE(WaitUntil([&] { return !InkAtTheEdge(Control(id), 1, false); }))
+                << "control " << id << " is cut";
         }
-        EXPECT_FALSE(InkAtTheEdge(Control(labInstructions), 2, true))
+        EXPECT_TRUE(WaitUntil([&] { return !InkAtTheEdge(Control(labInstructions), 2, true); }))
             << "the instructions run past their last line";
 
         // Each range of the help stays on one line: "(1 - 31)" is never broken.

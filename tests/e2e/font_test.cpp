@@ -86,9 +86,16 @@ class Font : public WraxApp {};
 TEST_F(Font, AtHighDpiTheTextIsScalableAndTheCaptionsBold) {
     ASSERT_TRUE(Start(144));
     ASSERT_TRUE(Painted(main_));
-    const Strokes label = StrokesIn(Control(Label1), 0, 0, 1, 1);
-    // The middle of the button: its caption without the focus rectangle.
-    const Strokes ready = StrokesIn(Control(cmdReady), 0.125, 0.25, 0.875, 0.75);
+    // Read again until the text is there: on a loaded machine the screen may still show what
+    // was there before the window.
+    Strokes label = {};
+    Strokes ready = {};
+    WaitUntil([&] {
+        label = StrokesIn(Control(Label1), 0, 0, 1, 1);
+        // The middle of the button: its caption without the focus rectangle.
+        ready = StrokesIn(Control(cmdReady), 0.125, 0.25, 0.875, 0.75);
+        return label.smoothed > 0.2 && ready.width > label.width * 1.3;
+    });
     EXPECT_GT(label.smoothed, 0.2) << "\"Prefix:\" is not drawn in a scalable face";
     EXPECT_GT(ready.width, label.width * 1.3)
         << "\"Ready To Play!\" is drawn with strokes " << ready.width
@@ -99,7 +106,11 @@ TEST_F(Font, AtHighDpiTheTextIsScalableAndTheCaptionsBold) {
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(Painted(help));
     // Its left part: text without the scroll bar or the border.
-    const Strokes helpText = StrokesIn(GetDlgItem(help, txtHelp), 0.05, 0.05, 0.6, 0.95);
+    Strokes helpText = {};
+    WaitUntil([&] {
+        helpText = StrokesIn(GetDlgItem(help, txtHelp), 0.05, 0.05, 0.6, 0.95);
+        return helpText.smoothed > 0.2;
+    });
     EXPECT_GT(helpText.smoothed, 0.2) << "the help text is not drawn in a scalable face";
 }
 

@@ -62,6 +62,7 @@ inline int ReleaseScreenDc(HDC dc) {
 using OwnedFont = Owned<HFONT, DeleteObject>;
 using OwnedBrush = Owned<HBRUSH, DeleteObject>;
 using OwnedIcon = Owned<HICON, DestroyIcon>;
+using OwnedMenu = Owned<HMENU, DestroyMenu>;
 using OwnedHandle = Owned<HANDLE, CloseHandle>;
 using OwnedFile = Owned<HANDLE, CloseHandle, InvalidHandle>;
 using OwnedFind = Owned<HANDLE, FindClose, InvalidHandle>;

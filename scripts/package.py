@@ -18,7 +18,8 @@ import textwrap
 import time
 import zipfile
 
-PLAYER_SECTIONS = ("In the game", "Using it on Windows", "The settings file")
+PLAYER_SECTIONS = ("In the game", "Using it on Windows", "Quitting and uninstalling",
+                   "On Linux, under Wine", "The settings file")
 WIDTH = 76
 ASCII_FOR = {"\u2014": "-", "\u2013": "-", "\u2026": "...", "\u2018": "'", "\u2019": "'",
              "\u201c": '"', "\u201d": '"', "\u00a0": " "}

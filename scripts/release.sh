@@ -50,7 +50,17 @@ fi
 
 zip=wrax-$version-win32.zip
 mkdir -p dist
-"$tree/scripts/package.py" "dist/$zip" "$exe" "$tree/README.md" "$tree/LICENSE"
+"$tree/scripts/package.py" "dist/$zip.partial" "$exe" "$tree/README.md" "$tree/LICENSE"
+# The maker's lines and the players' README say only what is true: no invented address.
+unpacked=$tree/unpacked
+mkdir "$unpacked"
+(cd "$unpacked" && unzip -q "../../../dist/$zip.partial")
+if ! "$tree/scripts/check-placeholders.sh" "$unpacked"/*; then
+  rm -f "dist/$zip.partial"
+  echo "release: the zip carries a placeholder address; set the maker's details" >&2
+  exit 1
+fi
+mv "dist/$zip.partial" "dist/$zip"
 (cd dist && sha256sum "$zip" >SHA256SUMS.partial && mv SHA256SUMS.partial SHA256SUMS)
 echo "release: dist/$zip ($(stat -c %s "dist/$zip") bytes) from $commit"
 cat dist/SHA256SUMS

@@ -31,11 +31,12 @@ count() { # passed, failed
 }
 
 # Runs a ctest command and counts its tests from ctest's own last line, "95% tests passed,
-# 1 tests failed out of 20"; without that line no test ran, which counts as one failure.
+# 1 tests failed out of 20"; without that line no test ran, which counts as one failure. Every
+# failed test's output is printed with it.
 run_ctest() { # command...
   local log line
   log=$(mktemp)
-  "$@" 2>&1 | tee "$log" || true
+  "$@" --output-on-failure 2>&1 | tee "$log" || true
   line=$(grep -Eo '[0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
   rm -f "$log"
   if [[ $line =~ ^([0-9]+)\ tests?\ failed\ out\ of\ ([0-9]+)$ ]]; then
@@ -58,6 +59,12 @@ run_gtest() { # command...
   if { [ "$status" -ne 0 ] && [ "$bad" -eq 0 ]; } ||
     { [ "$ok" -eq 0 ] && [ "$bad" -eq 0 ] && ! grep -q ': skipped' "$log"; }; then
     bad=$((bad + 1))
+  fi
+  # The failed tests' output once more, together, from each one's start to its verdict.
+  if [ "$bad" -ne 0 ]; then
+    echo "-- output of the failed tests:"
+    tr -d '\r' <"$log" | awk '/^\[ RUN      \]/ { block = "" } { block = block $0 "\n" }
+      /^\[  FAILED  \] .*\([0-9]+ ms\)$/ { printf "%s", block }'
   fi
   rm -f "$log"
   count "$ok" "$bad"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command inside a Wine prefix with an X display, then ends every Wine and X process it
 # started. The prefix is a fresh one, removed at the end, unless --prefix names one to keep.
-#   wine-session.sh [--user-display] [--prefix DIR] [--win32] COMMAND...
+#   [WRAX_WINE_FONTS=none] wine-session.sh [--user-display] [--prefix DIR] [--win32] COMMAND...
 # With --user-display the user's own display is used when there is one; otherwise a private
 # Xvfb with a window manager (without one Wine waits on every hide) is started. With --win32 the
 # session is a 32-bit one: the 32-bit loader in a 32-bit prefix.
@@ -64,8 +64,11 @@ fi
 
 wineboot -i >/dev/null 2>&1
 # Wine's own fonts (MS Sans Serif among them) keep text metrics the same on every machine;
-# Debian's Wine does not put them into a new prefix by itself.
-cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
+# Debian's Wine does not put them into a new prefix by itself. WRAX_WINE_FONTS=none leaves them
+# out, as a player's fresh prefix has it: the text then comes in whatever face the system gives.
+if [ "${WRAX_WINE_FONTS:-}" != none ]; then
+  cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
+fi
 # Keep one wineserver for the whole session, and start Wine's services once with their output
 # sent away, so they never hold the caller's output pipe open.
 wineserver -p

@@ -1,9 +1,35 @@
 #include "controller.h"
 
+#include <exception>
+
 #include "ansi_text.h"
+#include "settings.h"
 #include "texts.h"
 
 namespace wrax {
+
+namespace {
+
+// Runs every step even when one before it throws, then throws the first failure on.
+template <typename... Steps>
+void RunEach(Steps&&... steps) {
+    std::exception_ptr first;
+    auto run = [&first](auto& step) {
+        try {
+            step();
+        } catch (...) {
+            if (!first) {
+                first = std::current_exception();
+            }
+        }
+    };
+    (run(steps), ...);
+    if (first) {
+        std::rethrow_exception(first);
+    }
+}
+
+}  // namespace
 
 void Controller::Form_Load() {
     state_ = AppState{};
@@ -14,11 +40,12 @@ void Controller::Form_Load() {
     // Only a first start looks for the games: once written, the settings file always wins.
     bool firstStart = !hasSettingsFile_ || !environment_.SettingsFileExists(state_);
     if (hasSettingsFile_) {
-        environment_.LoadSettings(state_);
+        settingsUnread_ = !environment_.LoadSettings(state_);
     }
     if (firstStart) {
         environment_.FindStoreInstalls(state_);
     }
+    shownAtStart_ = state_;
     shell_.SetPrefix(state_.NamePrefix);
     shell_.SetFormat(state_.NameFormat);
     for (const GameInfo& game : kGames) {
@@ -63,7 +90,10 @@ void Controller::tmrMakeConfig_Timer() {
 }
 
 void Controller::Icon_Release() {
-    Restore();
+    // The end of the session may arrive while the icon's menu is open.
+    if (!ended_) {
+        Restore();
+    }
 }
 
 void Controller::DemoFolders_Change(const std::string& folder) {
@@ -114,11 +144,17 @@ void Controller::SaveAndQuit() {
         return;
     }
     ended_ = true;
-    shell_.StopTimer();
-    ReadNameBoxes();
-    settingsSaved_ = hasSettingsFile_ && environment_.SaveSettings(state_);
-    lastPass_ = environment_.WriteIdleScripts(state_);
-    shell_.CloseAllWindows();
+    // A step that fails must not keep the later ones from running: live scripts left behind
+    // would record over old demos with Wrax gone.
+    RunEach([this] { shell_.StopTimer(); },
+            [this] {
+                ReadUnreadSettings();
+                ReadNameBoxes();
+                settingsSaved_ =
+                    hasSettingsFile_ && !settingsUnread_ && environment_.SaveSettings(state_);
+            },
+            [this] { lastPass_ = environment_.WriteIdleScripts(state_); },
+            [this] { shell_.CloseAllWindows(); });
 }
 
 void Controller::BrowseFor(const GameInfo& game) {
@@ -136,17 +172,45 @@ void Controller::BrowseGameFolder() {
     if (!path || path->empty() || ended_) {
         return;
     }
+    MoveGameFolder(*game, EnsureTrailingBackslash(*path));
+    // The new folder's scripts and emblem now, not at the next tick.
+    WriteLiveScripts();
+}
+
+void Controller::MoveGameFolder(const GameInfo& game, const std::string& folder) {
     AppState before = state_;
-    SetGameFolder(state_, *game, EnsureTrailingBackslash(*path));
-    shell_.SetFolderBox(*game, DisplayFolder(state_.*game->folder));
+    SetGameFolder(state_, game, folder);
+    shell_.SetFolderBox(game, DisplayFolder(state_.*game.folder));
     // Nobody refreshes the old folder's start script any more: replace it with the idle one, so
     // playing from there sounds the alarm instead of recording over an old demo. A spelling in
     // other case is the same folder on Windows, still in use.
-    if (!EqualIgnoringCase(state_.*game->folder, before.*game->folder)) {
-        environment_.WriteIdleScript(before, *game);
+    if (!EqualIgnoringCase(state_.*game.folder, before.*game.folder)) {
+        environment_.WriteIdleScript(before, game);
     }
-    // The new folder's scripts and emblem now, not at the next tick.
-    WriteLiveScripts();
+}
+
+// Once the file can be read, its values replace those the player has not changed since
+// startup; what the player typed or picked stays. Only then may the file be written again.
+void Controller::ReadUnreadSettings() {
+    if (!settingsUnread_) {
+        return;
+    }
+    AppState fromFile = shownAtStart_;
+    if (!environment_.LoadSettings(fromFile)) {
+        return;
+    }
+    settingsUnread_ = false;
+    if (shell_.ReadPrefix() == shownAtStart_.NamePrefix) {
+        shell_.SetPrefix(fromFile.NamePrefix);
+    }
+    if (shell_.ReadFormat() == shownAtStart_.NameFormat) {
+        shell_.SetFormat(fromFile.NameFormat);
+    }
+    for (const GameInfo& game : kGames) {
+        if (state_.*game.folder == shownAtStart_.*game.folder) {
+            MoveGameFolder(game, fromFile.*game.folder);
+        }
+    }
 }
 
 void Controller::ReadNameBoxes() {
@@ -158,6 +222,7 @@ void Controller::WriteLiveScripts() {
     if (ended_) {
         return;
     }
+    ReadUnreadSettings();
     ReadNameBoxes();
     // Watched before the pass looks for demos on disk: one that appears after the look still
     // brings another pass.
@@ -193,6 +258,9 @@ void Controller::ShowPassOutcome(const Moment& time) {
             text += "\r\n" + UnwatchedFoldersLine(leftOut);
         }
         text += ChecksText(checks);
+        if (settingsUnread_) {
+            text += "\r\n" + UnreadSettingsLine(SettingsPath(state_));
+        }
         // A recording these checks foresee is lost as surely as one without scripts: the same
         // warning look.
         GameOutcome::State look = outcome.state;
@@ -206,8 +274,11 @@ void Controller::ShowPassOutcome(const Moment& time) {
         }
     }
     shell_.SetNamePreview(state_.DemoName);
-    shell_.SetIconLook(failing.empty() && warned.empty() ? IconLook::Normal : IconLook::Warning,
-                       IconTip(failing, warned));
+    // A failed script costs a recording: its tip goes first.
+    bool warn = !failing.empty() || !warned.empty() || settingsUnread_;
+    shell_.SetIconLook(
+        warn ? IconLook::Warning : IconLook::Normal,
+        failing.empty() && settingsUnread_ ? UnreadSettingsTip() : IconTip(failing, warned));
 }
 
 void Controller::UpdateNamePreview() {

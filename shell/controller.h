@@ -43,6 +43,8 @@ class Controller {
     void SaveAndQuit();
     void BrowseGameFolder();
     void BrowseFor(const GameInfo& game);
+    void MoveGameFolder(const GameInfo& game, const std::string& folder);
+    void ReadUnreadSettings();
     void ReadNameBoxes();
     void WriteLiveScripts();
     // True when what is left unwatched changed.
@@ -62,6 +64,12 @@ class Controller {
     // Without a usable program folder there is no settings file: never read or write one
     // anywhere else.
     bool hasSettingsFile_ = false;
+    // The settings file is there but could not be read (another program holds it open): the
+    // values shown are the defaults, and the file is never written over with them.
+    bool settingsUnread_ = false;
+    // The values shown at startup: while a box or folder still holds one, the player has not
+    // changed it.
+    AppState shownAtStart_;
     bool settingsSaved_ = false;
     // Set as shutdown begins; from then on nothing writes live scripts or shows the icon, even
     // when WM_ENDSESSION arrives in the middle of Ready.

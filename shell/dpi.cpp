@@ -8,12 +8,6 @@ namespace wrax {
 
 namespace {
 
-UINT SystemDpi() {
-    OwnedScreenDc screen(GetDC(nullptr));
-    int dpi = screen ? GetDeviceCaps(screen.Get(), LOGPIXELSX) : 0;
-    return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
-}
-
 int CALLBACK NoteTrueType(const LOGFONTA*, const TEXTMETRICA*, DWORD type, LPARAM found) {
     if ((type & TRUETYPE_FONTTYPE) != 0) {
         *reinterpret_cast<bool*>(found) = true;
@@ -39,8 +33,8 @@ int UiFontHeight(UINT dpi) {
     return -MulDiv(825, static_cast<int>(dpi), 72 * 100);
 }
 
-// charWidth 0 keeps the face's own widths.
-OwnedFont CreateFace(const char* face, UINT dpi, bool bold, int charWidth = 0) {
+// charWidth 0 keeps the face's own widths; height 0 is the 8.25 points of the layout.
+OwnedFont CreateFace(const char* face, UINT dpi, bool bold, int charWidth = 0, int height = 0) {
     // At any DPI but 96, for which the bitmap font is drawn, only TrueType will do: GDI's font
     // mapper may otherwise substitute a bitmap or a printer font for a missing face.
     BYTE precision = dpi == USER_DEFAULT_SCREEN_DPI ? OUT_DEFAULT_PRECIS : OUT_TT_ONLY_PRECIS;
@@ -48,9 +42,10 @@ OwnedFont CreateFace(const char* face, UINT dpi, bool bold, int charWidth = 0) {
     // on a Japanese, Chinese or Korean Windows the mapper must pick a face with those
     // characters. The bold one draws only the program's own English captions.
     BYTE charset = bold ? ANSI_CHARSET : DEFAULT_CHARSET;
-    return OwnedFont(CreateFontA(UiFontHeight(dpi), charWidth, 0, 0, bold ? FW_BOLD : FW_NORMAL,
-                                 FALSE, FALSE, FALSE, charset, precision, CLIP_DEFAULT_PRECIS,
-                                 DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face));
+    return OwnedFont(CreateFontA(height != 0 ? height : UiFontHeight(dpi), charWidth, 0, 0,
+                                 bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, charset,
+                                 precision, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                 DEFAULT_PITCH | FF_SWISS, face));
 }
 
 // The scalable form of "MS Sans Serif": every Windows has it, and GDI draws its bold heavier.
@@ -64,17 +59,19 @@ const char* FaceForDpi(UINT dpi) {
 }
 
 // The layout was drawn for the widths of "MS Sans Serif": this sample is 214 pixels wide in it
-// at 8.25 points and 96 DPI.
+// at 8.25 points and 96 DPI, and its lines are 13 pixels high.
 constexpr char kWidthSample[] = "The quick brown fox jumps over the lazy dog.";
 constexpr int kWidthSampleAt96 = 214;
+constexpr int kLineHeightAt96 = 13;
 
 struct FontWidths {
     int sample;
     int average;
+    int lineHeight;
 };
 
 FontWidths WidthsOf(HFONT font) {
-    FontWidths widths = {0, 0};
+    FontWidths widths = {0, 0, 0};
     OwnedDc dc(CreateCompatibleDC(nullptr));
     if (!dc) {
         return widths;
@@ -84,20 +81,30 @@ FontWidths WidthsOf(HFONT font) {
     TEXTMETRICA metrics = {};
     if (selected && GetTextExtentPoint32A(dc.Get(), kWidthSample, sizeof kWidthSample - 1, &size) &&
         GetTextMetricsA(dc.Get(), &metrics)) {
-        widths = {size.cx, metrics.tmAveCharWidth};
+        widths = {size.cx, metrics.tmAveCharWidth, metrics.tmHeight};
     }
     return widths;
 }
 
-// The regular face, narrowed as little as it takes to set text as wide as "MS Sans Serif" does,
-// so that the instructions still fit their label.
+// The regular face, made as small and narrowed as little as it takes to set text as high and as
+// wide as "MS Sans Serif" does, so that every text still fits its control: the face asked for
+// may be missing, and the system's fallback is often larger.
 OwnedFont CreateFittedFace(const char* face, UINT dpi) {
-    const int target = MulDiv(kWidthSampleAt96, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
+    const int targetWidth =
+        MulDiv(kWidthSampleAt96, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
+    const int targetHeight =
+        (kLineHeightAt96 * static_cast<int>(dpi) + USER_DEFAULT_SCREEN_DPI - 1) /
+        USER_DEFAULT_SCREEN_DPI;
+    int height = UiFontHeight(dpi);
     OwnedFont font = CreateFace(face, dpi, false);
     FontWidths widths = WidthsOf(font.Get());
-    for (int charWidth = widths.average - 1; font && widths.sample > target && charWidth > 0;
+    while (font && widths.lineHeight > targetHeight && height < -1) {
+        font = CreateFace(face, dpi, false, 0, ++height);
+        widths = WidthsOf(font.Get());
+    }
+    for (int charWidth = widths.average - 1; font && widths.sample > targetWidth && charWidth > 0;
          --charWidth) {
-        font = CreateFace(face, dpi, false, charWidth);
+        font = CreateFace(face, dpi, false, charWidth, height);
         widths = WidthsOf(font.Get());
     }
     return font;
@@ -105,10 +112,16 @@ OwnedFont CreateFittedFace(const char* face, UINT dpi) {
 
 }  // namespace
 
+UINT ScreenDpi() {
+    OwnedScreenDc screen(GetDC(nullptr));
+    int dpi = screen ? GetDeviceCaps(screen.Get(), LOGPIXELSX) : 0;
+    return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
+}
+
 UINT WindowDpi(HWND window) {
     auto getDpiForWindow = LateBound().getDpiForWindow;
     UINT dpi = getDpiForWindow != nullptr ? getDpiForWindow(window) : 0;
-    return dpi != 0 ? dpi : SystemDpi();
+    return dpi != 0 ? dpi : ScreenDpi();
 }
 
 SIZE OuterSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, UINT dpi) {
@@ -125,7 +138,7 @@ int SystemMetricForDpi(int index, UINT dpi) {
     if (metricForDpi != nullptr) {
         return metricForDpi(index, dpi);
     }
-    return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), static_cast<int>(SystemDpi()));
+    return MulDiv(GetSystemMetrics(index), static_cast<int>(dpi), static_cast<int>(ScreenDpi()));
 }
 
 OwnedIcon LoadIconOfSize(HINSTANCE instance, int iconId, int size) {
@@ -140,7 +153,7 @@ void MoveToTwips(HWND window, const TwipsRect& twips, UINT dpi) {
 
 OwnedFont CreateUiFont(UINT dpi, bool bold) {
     // The bold texts are short captions with room to spare.
-    if (dpi == USER_DEFAULT_SCREEN_DPI || bold) {
+    if (bold) {
         return CreateFace(FaceForDpi(dpi), dpi, bold);
     }
     return CreateFittedFace(FaceForDpi(dpi), dpi);

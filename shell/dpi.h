@@ -27,6 +27,8 @@ void MoveToTwips(HWND window, const TwipsRect& twips, UINT dpi);
 
 // The window's DPI on systems that know per-monitor DPI, the system DPI elsewhere.
 UINT WindowDpi(HWND window);
+// The DPI of the primary screen, where a window is made before it has a DPI of its own.
+UINT ScreenDpi();
 
 // The outer size of a window whose client area is clientWidth x clientHeight pixels.
 SIZE OuterSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, UINT dpi);
@@ -39,7 +41,8 @@ OwnedIcon LoadIconOfSize(HINSTANCE instance, int iconId, int size);
 
 // The program's typeface at 8.25 points: "MS Sans Serif" at 96 DPI, where its bitmaps are drawn
 // for that size; everywhere else a scalable TrueType face: its TrueType form "Microsoft Sans
-// Serif", else the system's own sans-serif; the regular one narrowed, if it is wider, to the
+// Serif", else the system's own sans-serif. Whatever face the system gives, the regular one is
+// made smaller or narrowed, if its lines are higher or its text wider, to the line height and
 // widths of "MS Sans Serif" that the layout was drawn for.
 OwnedFont CreateUiFont(UINT dpi, bool bold);
 

@@ -130,10 +130,22 @@ size_t IndexOf(IconLook look) {
     return static_cast<size_t>(look);
 }
 
+// The window's outer size for a client area of the layout's size at this DPI.
+SIZE OuterSize(UINT dpi) {
+    return OuterSizeForClient(TwipsToPixels(kClientTwips.cx, dpi),
+                              TwipsToPixels(kClientTwips.cy, dpi), kStyle, kExStyle, dpi);
+}
+
+// Where a window of that outer size is centred on the primary screen.
+POINT CentreOnScreen(SIZE outer) {
+    return {(GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2,
+            (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2};
+}
+
 }  // namespace
 
-MainWindow::MainWindow(HINSTANCE instance, Controller& controller, HelpWindow& help, TrayIcon& tray)
-    : instance_(instance), controller_(controller), help_(help), tray_(tray) {}
+MainWindow::MainWindow(HINSTANCE instance, Controller& controller, HelpWindow& help)
+    : instance_(instance), controller_(controller), help_(help) {}
 
 bool MainWindow::Register(HINSTANCE instance) {
     return RegisterWindowClass(instance, kMainWindowClass, ForwardToObject<MainWindow>, IDI_WRAX);
@@ -142,8 +154,13 @@ bool MainWindow::Register(HINSTANCE instance) {
 bool MainWindow::Create() {
     taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
     startAgain_ = RegisterWindowMessageA(kStartAgainMessage);
-    window_ = CreateWindowExA(kExStyle, kMainWindowClass, kMainWindowCaption, kStyle, 0, 0, 0, 0,
-                              nullptr, nullptr, instance_, this);
+    // Made at its place and size at once, for the screen's DPI: a window made elsewhere and
+    // moved before it is shown can still be seen where it was made.
+    const UINT screenDpi = ScreenDpi();
+    const SIZE outer = OuterSize(screenDpi);
+    const POINT centre = CentreOnScreen(outer);
+    window_ = CreateWindowExA(kExStyle, kMainWindowClass, kMainWindowCaption, kStyle, centre.x,
+                              centre.y, outer.cx, outer.cy, nullptr, nullptr, instance_, this);
     if (window_ == nullptr) {
         return false;
     }
@@ -153,6 +170,14 @@ bool MainWindow::Create() {
     UINT dpi = WindowDpi(window_);
     ApplyDpi(dpi);
     FitClientArea(dpi);
+    // Another DPI than the screen's, or a frame other than computed: centred again, still hidden.
+    RECT frame = {};
+    GetWindowRect(window_, &frame);
+    const POINT place = CentreOnScreen({frame.right - frame.left, frame.bottom - frame.top});
+    if (place.x != frame.left || place.y != frame.top) {
+        SetWindowPos(window_, nullptr, place.x, place.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     SetIconLook(IconLook::Normal, IconTip({}));
     if (SetTimer(window_, kRefreshTimerId, test_hooks::RefreshIntervalMs(kRefreshIntervalMs),
                  nullptr) == 0) {
@@ -249,7 +274,7 @@ void MainWindow::LoadWindowIcons(UINT dpi) {
 // Sizes the window so that its client area is exactly the layout's at this DPI.
 void MainWindow::FitClientArea(UINT dpi) {
     const SIZE client = {TwipsToPixels(kClientTwips.cx, dpi), TwipsToPixels(kClientTwips.cy, dpi)};
-    SIZE outer = OuterSizeForClient(client.cx, client.cy, kStyle, kExStyle, dpi);
+    const SIZE outer = OuterSize(dpi);
     SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // The frame drawn may differ from the one computed: a window manager's, or one still at the
@@ -293,10 +318,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case DM_GETDEFID:
             return MAKELRESULT(DefaultButton(), DC_HASDEFID);
         case TrayIcon::kCallbackMessage:
-            // Only a released button restores; moving over the icon or pressing does nothing.
-            if (LOWORD(lParam) == WM_LBUTTONUP || LOWORD(lParam) == WM_RBUTTONUP) {
-                controller_.Icon_Release();
-            }
+            Icon_Event(LOWORD(lParam));
             return 0;
         case WM_DPICHANGED:
             Form_DpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
@@ -342,6 +364,29 @@ void MainWindow::Taskbar_Created() {
         tray_.Forget();
     } else {
         tray_.Recreate();
+    }
+}
+
+// A released left button restores, a released right one offers the menu, as the shell's own
+// icons do; moving over the icon or pressing does nothing.
+void MainWindow::Icon_Event(UINT mouseMessage) {
+    if (mouseMessage == WM_LBUTTONUP) {
+        controller_.Icon_Release();
+    } else if (mouseMessage == WM_RBUTTONUP) {
+        // The menu runs a message loop of its own, as the About message does.
+        IconCommand command = IconCommand::None;
+        RunModal([&] { command = TrayIcon::ChooseFromMenu(window_); });
+        switch (command) {
+            case IconCommand::Show:
+                controller_.Icon_Release();
+                break;
+            case IconCommand::Exit:
+                // As the close button does.
+                controller_.Form_Unload();
+                break;
+            case IconCommand::None:
+                break;
+        }
     }
 }
 
@@ -494,22 +539,20 @@ void MainWindow::ShowGameState(const GameInfo& game, GameOutcome::State state,
     SetTooltip(kGameControls[index].picture, description);
 }
 
+void MainWindow::AddIcon() {
+    tray_.Add(window_);
+}
+
+void MainWindow::RemoveIcon() {
+    tray_.Remove();
+}
+
 void MainWindow::SetIconLook(IconLook look, const std::string& tip) {
     iconLook_ = look;
     tray_.SetLook(trayIcons_[IndexOf(look)].Get(), tip);
 }
 
 void MainWindow::ShowMain() {
-    if (!centred_) {
-        centred_ = true;
-        RECT frame;
-        GetWindowRect(window_, &frame);
-        int width = frame.right - frame.left;
-        int height = frame.bottom - frame.top;
-        SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                     (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
     focusReadyOnActivate_ = true;
     ShowWindow(window_, SW_SHOW);
     SetForegroundWindow(window_);

@@ -33,9 +33,8 @@ class ModalPoll {
 
 class MainWindow {
   public:
-    // The help window it opens and the notification-area icon whose callback messages it
-    // handles.
-    MainWindow(HINSTANCE instance, Controller& controller, HelpWindow& help, TrayIcon& tray);
+    // The help window it opens.
+    MainWindow(HINSTANCE instance, Controller& controller, HelpWindow& help);
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
@@ -59,6 +58,9 @@ class MainWindow {
     void ShowMain();
     void HideMain();
     void SetMainNormal();
+    // The notification-area icon that stands for the hidden window.
+    void AddIcon();
+    void RemoveIcon();
     void SetIconLook(IconLook look, const std::string& tip);
     void StopTimer();
     void Destroy();
@@ -73,6 +75,7 @@ class MainWindow {
     void RouteCommand(int id, WORD code);
     void Form_Activate(WPARAM state, HWND other);
     void Taskbar_Created();
+    void Icon_Event(UINT mouseMessage);
     void Form_DpiChanged(UINT dpi, const RECT& suggested);
     void Form_Destroy();
     void cmdFormat_Click();
@@ -110,14 +113,13 @@ class MainWindow {
     ModalPoll* modalPoll_ = nullptr;
     UINT taskbarCreated_ = 0;
     UINT startAgain_ = 0;
-    bool centred_ = false;
     // The next activation gives the focus to "Ready To Play!"; otherwise the control that had
     // the focus gets it back, as in a dialog.
     bool focusReadyOnActivate_ = false;
     HWND savedFocus_ = nullptr;
+    TrayIcon tray_;
     Controller& controller_;
     HelpWindow& help_;
-    TrayIcon& tray_;
 };
 
 }  // namespace wrax

@@ -21,7 +21,7 @@ void DispatchWindowMessage(MSG& message) {
 }  // namespace
 
 Program::Program(HINSTANCE instance)
-    : instance_(instance), help_(instance), main_(instance, controller_, help_, tray_) {
+    : instance_(instance), help_(instance), main_(instance, controller_, help_) {
     test_hooks::Install(watch_);
     main_.SetModalPoll(*this);
 }

@@ -1,6 +1,7 @@
-// The program: owns the controller, the environment, the windows, the notification-area icon
-// and the folder watch; carries out each of the controller's requests by handing it to the part
-// that does it, and runs the message loop, which waits on the watch as well as on messages.
+// The program: owns the controller, the environment, the windows (the main window owns the
+// notification-area icon) and the folder watch; carries out each of the controller's requests by
+// handing it to the part that does it, and runs the message loop, which waits on the watch as well
+// as on messages.
 #pragma once
 
 #include <windows.h>
@@ -15,7 +16,6 @@
 #include "main_window.h"
 #include "shell_ops.h"
 #include "system_environment.h"
-#include "tray_icon.h"
 
 namespace wrax {
 
@@ -51,8 +51,8 @@ class Program final : public ShellOps, public ModalPoll {
     void SetMainNormal() override { main_.SetMainNormal(); }
     bool IsHelpVisible() override { return help_.IsVisible(); }
     void CloseHelp() override { help_.Close(); }
-    void AddIcon() override { tray_.Add(main_.Handle()); }
-    void RemoveIcon() override { tray_.Remove(); }
+    void AddIcon() override { main_.AddIcon(); }
+    void RemoveIcon() override { main_.RemoveIcon(); }
     void SetIconLook(IconLook look, const std::string& tip) override {
         main_.SetIconLook(look, tip);
     }
@@ -73,7 +73,6 @@ class Program final : public ShellOps, public ModalPoll {
 
     HINSTANCE instance_;
     HelpWindow help_;
-    TrayIcon tray_;
     FolderWatch watch_;
     SystemEnvironment environment_;
     Controller controller_{*this, environment_};

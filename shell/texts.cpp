@@ -119,9 +119,8 @@ std::string FormatHelpText() {
 }
 
 std::string AboutText() {
-    // "\xA9" is the copyright sign in the ANSI code page.
-    return JoinLines({kVersionText, std::string("\xA9") + kMakerCopyright, kMakerWebAddress,
-                      kMakerEmail, "", "", ""});
+    // The notice says "Copyright" itself: a sign before it would say it twice.
+    return JoinLines({kVersionText, kMakerCopyright, kMakerWebAddress, kMakerEmail, "", "", ""});
 }
 
 std::string BrowseTitle(const std::string& gameId) {
@@ -188,6 +187,16 @@ std::string IconTip(const std::vector<const GameInfo*>& failing,
         return std::string(FitHead("Wrax: " + GameNames(warned) + " may lose a recording", 63));
     }
     return "Wrax";
+}
+
+std::string UnreadSettingsLine(const std::string& path) {
+    return "Cannot read the settings file " + path +
+           ": another program may hold it open. Wrax shows its defaults meanwhile and will not "
+           "write over the file; it reads it again at every pass and when it closes.";
+}
+
+std::string UnreadSettingsTip() {
+    return "Wrax: cannot read its settings file";
 }
 
 std::string NoAnswerText() {

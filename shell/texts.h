@@ -39,6 +39,12 @@ std::string ChecksText(const GameChecks& checks);
 std::string IconTip(const std::vector<const GameInfo*>& failing,
                     const std::vector<const GameInfo*>& warned = {});
 
+// The line every emblem tooltip gains while the settings file at `path` is there but cannot be
+// read.
+std::string UnreadSettingsLine(const std::string& path);
+// The notification-area tip for that, within the 63 characters the tip holds.
+std::string UnreadSettingsTip();
+
 // What a second start says when the running copy does not answer its request to show itself.
 std::string NoAnswerText();
 

@@ -15,6 +15,17 @@ static_assert(sizeof(void*) != 4 || NOTIFYICONDATAA_V1_SIZE == 88);
 static_assert(NOTIFYICONDATAA_V1_SIZE == offsetof(NOTIFYICONDATAA, szTip) + kTipLength);
 static_assert((NIF_MESSAGE | NIF_ICON | NIF_TIP) == 7 && NIM_ADD == 0 && NIM_DELETE == 2);
 
+struct MenuItem {
+    IconCommand command;
+    const char* text;
+};
+
+// The first is the default, what a left click does.
+constexpr MenuItem kMenu[] = {
+    {IconCommand::Show, "&Show Wrax"},
+    {IconCommand::Exit, "E&xit"},
+};
+
 }  // namespace
 
 void TrayIcon::SetLook(HICON icon, const std::string& tip) {
@@ -62,6 +73,31 @@ void TrayIcon::ChangeIcon(HICON icon) {
 
 void TrayIcon::Forget() {
     shown_ = false;
+}
+
+IconCommand TrayIcon::ChooseFromMenu(HWND owner) {
+    OwnedMenu menu(CreatePopupMenu());
+    if (!menu) {
+        return IconCommand::None;
+    }
+    for (const MenuItem& item : kMenu) {
+        AppendMenuA(menu.Get(), MF_STRING, static_cast<UINT_PTR>(item.command), item.text);
+    }
+    SetMenuDefaultItem(menu.Get(), static_cast<UINT>(kMenu[0].command), FALSE);
+    POINT at = {};
+    GetCursorPos(&at);
+    // Without the foreground the menu would stay open when the user clicks elsewhere; the
+    // message after it lets the menu close at once when the user clicks the icon again.
+    SetForegroundWindow(owner);
+    UINT chosen = static_cast<UINT>(TrackPopupMenu(
+        menu.Get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, owner, nullptr));
+    PostMessageA(owner, WM_NULL, 0, 0);
+    for (const MenuItem& item : kMenu) {
+        if (static_cast<UINT>(item.command) == chosen) {
+            return item.command;
+        }
+    }
+    return IconCommand::None;
 }
 
 void TrayIcon::Recreate() {

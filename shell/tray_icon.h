@@ -7,7 +7,12 @@
 
 #include <string>
 
+#include "scoped_handle.h"
+
 namespace wrax {
+
+// What the user chose in the icon's menu; its values are the items' command ids.
+enum class IconCommand : UINT { None, Show, Exit };
 
 class TrayIcon {
   public:
@@ -27,6 +32,8 @@ class TrayIcon {
     void Forget();
     // A new picture for the icon, shown at once if the icon is there.
     void ChangeIcon(HICON icon);
+    // Shows the icon's menu at the mouse and returns once the user chose or dismissed it.
+    static IconCommand ChooseFromMenu(HWND owner);
 
   private:
     NOTIFYICONDATAA data_ = {};

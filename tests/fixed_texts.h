@@ -52,8 +52,7 @@ inline const std::vector<std::string> kFormatHelpLines = {
 
 // The maker's details are build settings; the rest is fixed.
 inline std::string AboutMessage() {
-    return JoinedByCrLf({"Wrax v2.02", std::string("\xA9") + kMakerCopyright, kMakerWebAddress,
-                         kMakerEmail, "", "", ""});
+    return JoinedByCrLf({"Wrax v2.02", kMakerCopyright, kMakerWebAddress, kMakerEmail, "", "", ""});
 }
 
 // The tooltips of the main window's controls.

@@ -79,8 +79,8 @@ TEST_F(Dialogs, AboutShowsTheExactMessage) {
     // The message box's text is the static control 0xFFFF.
     const std::string text = TextOf(GetDlgItem(box, 0xFFFF));
     EXPECT_EQ(text, testing::AboutMessage());
-    EXPECT_EQ(text, std::string("Wrax v2.02\r\n\xA9") + kMakerCopyright + "\r\n" +
-                        kMakerWebAddress + "\r\n" + kMakerEmail + "\r\n\r\n\r\n");
+    EXPECT_EQ(text, std::string("Wrax v2.02\r\n") + kMakerCopyright + "\r\n" + kMakerWebAddress +
+                        "\r\n" + kMakerEmail + "\r\n\r\n\r\n");
 
     PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));

@@ -1,12 +1,15 @@
-// The text the windows draw at 144 DPI, read from the screen: smoothed outlines of a scalable
-// face, and bold captions with strokes visibly heavier than those of the ordinary text.
+// The text the windows draw, read from the screen: at 144 DPI smoothed outlines of a scalable
+// face, and bold captions with strokes visibly heavier than those of the ordinary text; in a face
+// the program did not ask for, every text whole.
 #include <windows.h>
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "control_ids.h"
+#include "texts.h"
 #include "window_classes.h"
 #include "wrax_app.h"
 
@@ -83,9 +86,16 @@ class Font : public WraxApp {};
 TEST_F(Font, AtHighDpiTheTextIsScalableAndTheCaptionsBold) {
     ASSERT_TRUE(Start(144));
     ASSERT_TRUE(Painted(main_));
-    const Strokes label = StrokesIn(Control(Label1), 0, 0, 1, 1);
-    // The middle of the button: its caption without the focus rectangle.
-    const Strokes ready = StrokesIn(Control(cmdReady), 0.125, 0.25, 0.875, 0.75);
+    // Read again until the text is there: on a loaded machine the screen may still show what
+    // was there before the window.
+    Strokes label = {};
+    Strokes ready = {};
+    WaitUntil([&] {
+        label = StrokesIn(Control(Label1), 0, 0, 1, 1);
+        // The middle of the button: its caption without the focus rectangle.
+        ready = StrokesIn(Control(cmdReady), 0.125, 0.25, 0.875, 0.75);
+        return label.smoothed > 0.2 && ready.width > label.width * 1.3;
+    });
     EXPECT_GT(label.smoothed, 0.2) << "\"Prefix:\" is not drawn in a scalable face";
     EXPECT_GT(ready.width, label.width * 1.3)
         << "\"Ready To Play!\" is drawn with strokes " << ready.width
@@ -96,8 +106,112 @@ TEST_F(Font, AtHighDpiTheTextIsScalableAndTheCaptionsBold) {
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(Painted(help));
     // Its left part: text without the scroll bar or the border.
-    const Strokes helpText = StrokesIn(GetDlgItem(help, txtHelp), 0.05, 0.05, 0.6, 0.95);
+    Strokes helpText = {};
+    WaitUntil([&] {
+        helpText = StrokesIn(GetDlgItem(help, txtHelp), 0.05, 0.05, 0.6, 0.95);
+        return helpText.smoothed > 0.2;
+    });
     EXPECT_GT(helpText.smoothed, 0.2) << "the help text is not drawn in a scalable face";
+}
+
+// Without Wine's own MS Sans Serif and Tahoma the system's sans-serif stands in, wider and with
+// higher lines, as in a fresh Wine prefix without Wine's fonts: their files are moved out of
+// the system's font folder while the test runs.
+class FallbackFace : public Font {
+  protected:
+    void SetUp() override {
+        Font::SetUp();
+        char windows[MAX_PATH] = {};
+        ASSERT_NE(GetWindowsDirectoryA(windows, MAX_PATH), 0u);
+        fonts_ = std::string(windows) + "\\Fonts\\";
+        temp_.MakeFolder("fonts");
+        for (const char* pattern : {"ss*.fon", "ms_sans_serif.ttf", "tahoma*.ttf"}) {
+            WIN32_FIND_DATAA found = {};
+            HANDLE search = FindFirstFileA((fonts_ + pattern).c_str(), &found);
+            for (bool more = search != INVALID_HANDLE_VALUE; more;
+                 more = FindNextFileA(search, &found) != FALSE) {
+                if (MoveFileA((fonts_ + found.cFileName).c_str(),
+                              Path("fonts\\" + std::string(found.cFileName)).c_str())) {
+                    moved_.push_back(found.cFileName);
+                }
+            }
+            if (search != INVALID_HANDLE_VALUE) {
+                FindClose(search);
+            }
+        }
+    }
+    void TearDown() override {
+        Font::TearDown();
+        for (const std::string& name : moved_) {
+            EXPECT_TRUE(MoveFileA(Path("fonts\\" + name).c_str(), (fonts_ + name).c_str())) << name;
+        }
+    }
+
+  private:
+    std::string fonts_;
+    std::vector<std::string> moved_;
+};
+
+// True when ink of the text reaches the last `margin` columns (or, with `bottom`, rows) of the
+// control's client area: the text runs past its edge.
+bool InkAtTheEdge(HWND control, int margin, bool bottom) {
+    RECT client = {};
+    GetClientRect(control, &client);
+    POINT origin = {};
+    ClientToScreen(control, &origin);
+    HDC screen = GetDC(nullptr);
+    std::vector<DWORD> pixels = Pixels(screen, origin.x, origin.y, client.right, client.bottom);
+    ReleaseDC(nullptr, screen);
+    std::map<DWORD, int> counts;
+    for (DWORD pixel : pixels) {
+        ++counts[pixel];
+    }
+    const DWORD background =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first;
+    for (int y = 1; y < client.bottom - 1; ++y) {
+        for (int x = 1; x < client.right - 1; ++x) {
+            const bool edge =
+                bottom ? y >= client.bottom - 1 - margin : x >= client.right - 1 - margin;
+            if (edge && pixels[y * client.right + x] != background) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(FallbackFace, CutsNoText) {
+    for (DWORD dpi : {96, 144}) {
+        SCOPED_TRACE(dpi);
+        ASSERT_TRUE(Start(dpi));
+        ASSERT_TRUE(Painted(main_));
+        // Waited for, as the screen may still show what was there before the window: cut text
+        // stays cut.
+        for (int id : {Label1, Label2, txtPrefix, txtFormat}) {
+            EXPECT_TRUE(WaitUntil([&] { return !InkAtTheEdge(Control(id), 1, false); }))
+                << "control " << id << " is cut";
+        }
+        EXPECT_TRUE(WaitUntil([&] { return !InkAtTheEdge(Control(labInstructions), 2, true); }))
+            << "the instructions run past their last line";
+
+        // Each range of the help stays on one line: "(1 - 31)" is never broken.
+        Click(cmdFormat);
+        HWND help = WaitForOwnWindow(kHelpWindowClass, kHelpWindowCaption);
+        ASSERT_NE(help, nullptr);
+        HWND text = GetDlgItem(help, txtHelp);
+        const std::string shown = TextOf(text);
+        ASSERT_EQ(shown, FormatHelpText());
+        for (size_t open = shown.find('('); open != std::string::npos;
+             open = shown.find('(', open + 1)) {
+            const size_t close = shown.find(')', open);
+            EXPECT_EQ(SendTo(text, EM_LINEFROMCHAR, open, 0),
+                      SendTo(text, EM_LINEFROMCHAR, close, 0))
+                << shown.substr(open, close - open + 1) << " is broken";
+        }
+        ASSERT_TRUE(Close());
+    }
 }
 
 }  // namespace

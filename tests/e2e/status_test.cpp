@@ -128,12 +128,16 @@ class Status : public WraxApp {
         return ShownLook(window, size, looks).icon;
     }
 
-    // The emblem of a game, once the window has painted it.
-    int Emblem(int picture, const std::vector<int>& icons) {
+    // The emblem of a game, once the window has painted it. Read again until it is `awaited`:
+    // on a loaded machine the screen may still show what was there before; a wrong emblem
+    // stays wrong.
+    int Emblem(int picture, const std::vector<int>& icons, int awaited) {
         MoveMouse({0, 0});
         WaitUntil([] { return VisibleTip().empty(); });
         EXPECT_TRUE(Painted(main_));
-        return ShownIcon(Control(picture), 32, icons);
+        int shown = 0;
+        WaitUntil([&] { return (shown = ShownIcon(Control(picture), 32, icons)) == awaited; });
+        return shown;
     }
 
     // The icon window Wine's notification area keeps for the program's icon.
@@ -207,7 +211,8 @@ TEST_P(Emblems, ShowTheGameState) {
     }
     Write("wrax.ini", "Q2Folder=" + Path("q2\\") + "\r\nQ3Folder=" + Path(c.q3Folder) + "\r\n");
     ASSERT_TRUE(Start());
-    EXPECT_EQ(Emblem(c.emblems.picture, {c.emblems.colour, c.emblems.greyed, c.emblems.warning}),
+    EXPECT_EQ(Emblem(c.emblems.picture, {c.emblems.colour, c.emblems.greyed, c.emblems.warning},
+                     c.expected),
               c.expected);
 
     const std::string folder = c.emblems.picture == imgQuake2 ? "q2\\" : c.q3Folder;
@@ -232,10 +237,12 @@ TEST_F(Status, AFailedWriteWarnsUntilTheNextGoodPass) {
     Write(script, kSpoilt);
     ASSERT_TRUE(SetFileAttributesA(Path(script).c_str(), FILE_ATTRIBUTE_READONLY));
     ASSERT_TRUE(Start());
-    EXPECT_EQ(Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}),
-              IDI_QUAKE3_FAILED);
-    EXPECT_EQ(Emblem(imgQuake2, {IDI_QUAKE2, IDI_QUAKE2_MISSING, IDI_QUAKE2_FAILED}), IDI_QUAKE2);
-    EXPECT_EQ(TrayIconShown(), IDI_WRAX_WARNING);
+    EXPECT_EQ(
+        Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}, IDI_QUAKE3_FAILED),
+        IDI_QUAKE3_FAILED);
+    EXPECT_EQ(Emblem(imgQuake2, {IDI_QUAKE2, IDI_QUAKE2_MISSING, IDI_QUAKE2_FAILED}, IDI_QUAKE2),
+              IDI_QUAKE2);
+    EXPECT_TRUE(WaitUntil([&] { return TrayIconShown() == IDI_WRAX_WARNING; }));
     const std::string tip = ToolTipOf(Control(imgQuake3));
     EXPECT_EQ(tip.rfind("Quake 3: cannot write " + Path(script) + ": ", 0), 0u) << tip;
     EXPECT_NE(tip.find("\r\nWindows refused the write: the file is read-only"), std::string::npos)
@@ -249,7 +256,8 @@ TEST_F(Status, AFailedWriteWarnsUntilTheNextGoodPass) {
     EXPECT_TRUE(WaitUntil([&] { return TrayIconShown() == IDI_WRAX; }));
     IconEvent(WM_LBUTTONUP);
     ASSERT_TRUE(WaitUntil([&] { return MainVisible(); }));
-    EXPECT_EQ(Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}), IDI_QUAKE3);
+    EXPECT_EQ(Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}, IDI_QUAKE3),
+              IDI_QUAKE3);
 }
 
 // A game program with no base folder beside it, as when the wrong folder was picked: the
@@ -257,8 +265,9 @@ TEST_F(Status, AFailedWriteWarnsUntilTheNextGoodPass) {
 TEST_F(Status, AGameProgramWithoutItsBaseFolderGetsAHint) {
     ASSERT_TRUE(RemoveDirectoryA(Path("q3\\baseq3").c_str()));
     ASSERT_TRUE(Start());
-    EXPECT_EQ(Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}),
-              IDI_QUAKE3_FAILED);
+    EXPECT_EQ(
+        Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}, IDI_QUAKE3_FAILED),
+        IDI_QUAKE3_FAILED);
     const std::string tip = ToolTipOf(Control(imgQuake3));
     const std::string hint = "\r\n" + Path("q3") +
                              " has no baseq3 folder: pick the folder Quake 3 is installed in, the "
@@ -301,10 +310,12 @@ TEST_F(Status, AStrayScriptInThePortsFolderWarnsUntilItIsDeleted) {
               folders, stray};
 
     ASSERT_TRUE(Start());
-    EXPECT_EQ(Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}),
-              IDI_QUAKE3_FAILED);
-    EXPECT_EQ(Emblem(imgQuake2, {IDI_QUAKE2, IDI_QUAKE2_MISSING, IDI_QUAKE2_FAILED}), IDI_QUAKE2);
-    EXPECT_EQ(TrayIconShown(), IDI_WRAX_WARNING);
+    EXPECT_EQ(
+        Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}, IDI_QUAKE3_FAILED),
+        IDI_QUAKE3_FAILED);
+    EXPECT_EQ(Emblem(imgQuake2, {IDI_QUAKE2, IDI_QUAKE2_MISSING, IDI_QUAKE2_FAILED}, IDI_QUAKE2),
+              IDI_QUAKE2);
+    EXPECT_TRUE(WaitUntil([&] { return TrayIconShown() == IDI_WRAX_WARNING; }));
     const std::string tip = ToolTipOf(Control(imgQuake3));
     EXPECT_EQ(tip.rfind("Quake 3: scripts written to " + Path("q3\\baseq3\\"), 0), 0u) << tip;
     EXPECT_NE(tip.find("\r\nStray script: the game runs " + stray +
@@ -319,7 +330,8 @@ TEST_F(Status, AStrayScriptInThePortsFolderWarnsUntilItIsDeleted) {
     EXPECT_TRUE(WaitUntil([&] { return TrayIconShown() == IDI_WRAX; }));
     IconEvent(WM_LBUTTONUP);
     ASSERT_TRUE(WaitUntil([&] { return MainVisible(); }));
-    EXPECT_EQ(Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}), IDI_QUAKE3);
+    EXPECT_EQ(Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}, IDI_QUAKE3),
+              IDI_QUAKE3);
     EXPECT_EQ(ToolTipOf(Control(imgQuake3)).find("Stray script"), std::string::npos);
 }
 

@@ -1,7 +1,8 @@
-// The notification-area icon: one at most, and only a released mouse button on it brings the
-// window back.
+// The notification-area icon: one at most; a released left button on it brings the window back,
+// a released right one offers a menu that shows the window or ends the program.
 #include <algorithm>
 #include <functional>
+#include <thread>
 
 #include "control_ids.h"
 #include "tray_icon.h"
@@ -17,7 +18,30 @@ std::vector<HWND> TrayIconWindows() {
     return tray != nullptr ? ChildrenOf(tray) : std::vector<HWND>{};
 }
 
-using TrayIcon = WraxApp;
+class TrayIcon : public WraxApp {
+  protected:
+    bool MenuShown() const {
+        for (HWND menu : OwnWindows("#32768")) {
+            if (IsWindowVisible(menu)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The icon clicked with the right button, then `key` pressed in its menu: an item's access
+    // key or Escape. True once the menu has closed.
+    bool ChooseInMenu(WORD key) const {
+        // Sent from a thread of its own: the program does not return from the click until the
+        // menu is closed.
+        std::thread click([this] { IconEvent(WM_RBUTTONUP); });
+        HWND menu = WaitForOwnWindow("#32768");
+        EXPECT_NE(menu, nullptr) << "no menu";
+        PostMessageA(menu, WM_KEYDOWN, key, 1);
+        PostMessageA(menu, WM_KEYUP, key, 0xC0000001);
+        click.join();
+        return WaitUntil([&] { return !MenuShown(); });
+    }
+};
 
 // What a restarted Explorer does: it has forgotten every icon, and tells every top-level window.
 void RestartExplorer(HWND owner) {
@@ -54,7 +78,7 @@ TEST_F(TrayIcon, ReadyKeepsOneIconAndClickingItRestoresTheWindow) {
     EXPECT_EQ(TrayIconWindows().size(), others.size());
 }
 
-TEST_F(TrayIcon, OnlyAReleasedButtonOnTheIconRestores) {
+TEST_F(TrayIcon, OnlyAReleasedLeftButtonOnTheIconRestores) {
     struct Event {
         const char* what;
         UINT mouseMessage;
@@ -67,7 +91,6 @@ TEST_F(TrayIcon, OnlyAReleasedButtonOnTheIconRestores) {
         {"right press", WM_RBUTTONDOWN, false},
         {"left release", WM_LBUTTONUP, true},
         {"right double click", WM_RBUTTONDBLCLK, false},
-        {"right release", WM_RBUTTONUP, true},
     };
     ASSERT_TRUE(Start());
     for (const Event& event : events) {
@@ -84,6 +107,32 @@ TEST_F(TrayIcon, OnlyAReleasedButtonOnTheIconRestores) {
             EXPECT_FALSE(MainVisible());
             EXPECT_TRUE(IconShown());
         }
+    }
+}
+
+TEST_F(TrayIcon, RightClickOffersShowAndExitOrNothingWhenDismissed) {
+    ASSERT_TRUE(Start());
+    Click(cmdReady);
+    ASSERT_TRUE(WaitUntil([&] { return !MainVisible() && IconShown(); }));
+
+    // Escape closes the menu and nothing else happens.
+    ASSERT_TRUE(ChooseInMenu(VK_ESCAPE));
+    ASSERT_TRUE(CaughtUp());
+    EXPECT_FALSE(MainVisible());
+    EXPECT_TRUE(IconShown());
+
+    ASSERT_TRUE(ChooseInMenu('S'));
+    EXPECT_TRUE(WaitUntil([&] { return MainVisible() && !IconShown(); })) << "Show Wrax";
+
+    // Exit ends the program as the close button does: settings saved, start scripts idle.
+    Click(cmdReady);
+    ASSERT_TRUE(WaitUntil([&] { return !MainVisible() && IconShown(); }));
+    Type(txtPrefix, "menu_");
+    ChooseInMenu('X');
+    ASSERT_TRUE(WaitForExit()) << "Exit did not end the program";
+    EXPECT_NE(Read("wrax.ini").find("\r\nNamePrefix=menu_\r\n"), std::string::npos);
+    for (const GameSetup& game : Games()) {
+        EXPECT_EQ(StartScript(game), IdleScriptFile(game.game.id)) << game.game.id;
     }
 }
 

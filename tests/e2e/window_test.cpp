@@ -3,10 +3,14 @@
 
 #include <commctrl.h>
 
+#include <atomic>
 #include <map>
+#include <thread>
+#include <vector>
 
 #include "control_ids.h"
 #include "fixed_texts.h"
+#include "window_classes.h"
 #include "wrax_app.h"
 
 namespace wrax::e2e {
@@ -73,6 +77,37 @@ class MainWindow : public WraxApp {
         }
     }
 };
+
+TEST_F(MainWindow, IsNeverSeenAnywhereButItsPlace) {
+    // Looked at without pause from before the start until it is shown, a few starts over: each
+    // look that finds it visible finds it where it ends up.
+    for (int start = 0; start < 5; ++start) {
+        SCOPED_TRACE(start);
+        std::atomic<bool> watching{true};
+        std::vector<RECT> seen;
+        std::thread watcher([&] {
+            while (watching) {
+                HWND window = FindWindowA(kMainWindowClass, nullptr);
+                RECT rect = {};
+                if (window != nullptr && IsWindowVisible(window) && GetWindowRect(window, &rect)) {
+                    seen.push_back(rect);
+                }
+            }
+        });
+        const bool started = Start();
+        watching = false;
+        watcher.join();
+        ASSERT_TRUE(started);
+        RECT place = {};
+        GetWindowRect(main_, &place);
+        for (const RECT& rect : seen) {
+            EXPECT_TRUE(EqualRect(&rect, &place))
+                << "seen at " << rect.left << "," << rect.top << ", its place is " << place.left
+                << "," << place.top;
+        }
+        ASSERT_TRUE(Close());
+    }
+}
 
 TEST_F(MainWindow, OpensCentredWithItsControlsInPlaceAndReadyFocused) {
     ASSERT_TRUE(Start());

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <shellapi.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -65,6 +66,33 @@ BOOL CALLBACK CollectOwnWindow(HWND window, LPARAM param) {
 BOOL CALLBACK CollectChild(HWND window, LPARAM param) {
     reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
     return TRUE;
+}
+
+// Ends every copy of the program an earlier test left running in this session, and waits until
+// each has ended: a leftover holds the single-instance lock, and every later start would only
+// bring it to the front.
+void EndLeftoverCopies() {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more;
+         more = Process32Next(snapshot, &entry)) {
+        if (lstrcmpiA(entry.szExeFile, "wrax.exe") != 0) {
+            continue;
+        }
+        HANDLE leftover = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID);
+        if (leftover != nullptr) {
+            std::fprintf(stderr, "note: ending wrax.exe %lu, left running by an earlier test\n",
+                         entry.th32ProcessID);
+            TerminateProcess(leftover, 1);
+            WaitForSingleObject(leftover, Scaled(kStepTimeoutMs));
+            CloseHandle(leftover);
+        }
+    }
+    CloseHandle(snapshot);
 }
 
 // Empty when the variable is not set.
@@ -225,6 +253,13 @@ const std::vector<GameSetup>& Games() {
 void WraxApp::SetUp() {
     // Window sizes are read in real pixels, whatever the display's scale.
     SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE);
+    EndLeftoverCopies();
+    job_ = CreateJobObjectA(nullptr, nullptr);
+    ASSERT_NE(job_, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    ASSERT_TRUE(
+        SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits));
     const std::string program = WindowsPath(ProgramUnderTest());
     ASSERT_TRUE(CopyFileA(program.c_str(), Path(program_).c_str(), TRUE)) << program;
     std::string settings;
@@ -248,6 +283,9 @@ void WraxApp::TearDown() {
         CloseHandle(process_.hThread);
         CloseHandle(process_.hProcess);
     }
+    if (job_ != nullptr) {
+        CloseHandle(job_);
+    }
     SetDisplayDpi(96);
 }
 
@@ -269,11 +307,16 @@ bool WraxApp::Start(DWORD dpi) {
     }
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    if (!CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        Path(workingFolder_).c_str(), &startup, &process_)) {
+    // Suspended until it is in the job, so nothing it does escapes it.
+    if (!CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                        nullptr, Path(workingFolder_).c_str(), &startup, &process_)) {
         ADD_FAILURE() << "cannot start " << exe << ": error " << GetLastError();
         return false;
     }
+    if (!AssignProcessToJobObject(job_, process_.hProcess)) {
+        ADD_FAILURE() << "cannot put " << exe << " into the test's job: error " << GetLastError();
+    }
+    ResumeThread(process_.hThread);
     bool shown = WaitUntil(
         [&] {
             std::vector<HWND> windows = OwnWindows(kMainWindowClass);

@@ -168,6 +168,10 @@ class WraxApp : public ::testing::Test {
     DWORD refreshIntervalMs_ = 0;
     PROCESS_INFORMATION process_ = {};
     HWND main_ = nullptr;
+    // Holds every program this test starts: should the test itself die (a time-out, a crash),
+    // the system closes the job and ends them, so no copy outlives its test and holds the
+    // single-instance lock against the next one.
+    HANDLE job_ = nullptr;
 
   private:
     // The text of an item of one of the program's tree views, read through a buffer in its

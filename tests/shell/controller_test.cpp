@@ -7,6 +7,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <new>
 
 #include "fixed_files.h"
 #include "temp_folder.h"
@@ -82,8 +83,15 @@ class FakeShell : public ShellOps {
         watched = targets;
         return failed;
     }
-    void StopTimer() override { calls.push_back("StopTimer"); }
-    void CloseAllWindows() override { calls.push_back("CloseAllWindows"); }
+    void StopTimer() override { Log("StopTimer"); }
+    void CloseAllWindows() override { Log("CloseAllWindows"); }
+    // Logs the call, and fails it as running out of memory would when it is `failing`.
+    void Log(const std::string& call) {
+        calls.push_back(call);
+        if (call == failing) {
+            throw std::bad_alloc();
+        }
+    }
 
     Calls& calls;
     std::string instructions, prefix, format, preview, iconTip;
@@ -94,6 +102,7 @@ class FakeShell : public ShellOps {
     // Of each game's targets, how many the system would not watch.
     std::array<size_t, kGameCount> failed{};
     bool helpVisible = false;
+    std::string failing;
     std::optional<std::string> picked;
     // Run while the modal browser is open, as a timer tick would, and while the icon is added,
     // as the end of the session may be.
@@ -111,9 +120,11 @@ class FakeEnvironment : public CoreEnvironment {
         calls.push_back("Now");
         return now;
     }
+    // While `settingsHeld`, the file is there but cannot be read, as when another program
+    // holds it open without sharing.
     bool LoadSettings(AppState& state) override {
         calls.push_back("LoadSettings");
-        return CoreEnvironment::LoadSettings(state);
+        return !settingsHeld && CoreEnvironment::LoadSettings(state);
     }
     // Stands for a store's copy of Quake 3 in `storeFolder`; the lookup itself is the core's.
     void FindStoreInstalls(AppState& state) override {
@@ -121,7 +132,7 @@ class FakeEnvironment : public CoreEnvironment {
         SetGameFolder(state, Quake3(), storeFolder);
     }
     bool SaveSettings(const AppState& state) override {
-        calls.push_back("SaveSettings");
+        Log("SaveSettings");
         return CoreEnvironment::SaveSettings(state);
     }
     PassResult WriteScripts(AppState& state, const Moment& time) override {
@@ -129,7 +140,7 @@ class FakeEnvironment : public CoreEnvironment {
         return CoreEnvironment::WriteScripts(state, time);
     }
     PassResult WriteIdleScripts(const AppState& state) override {
-        calls.push_back("WriteIdleScripts");
+        Log("WriteIdleScripts");
         return CoreEnvironment::WriteIdleScripts(state);
     }
     PassResult WriteIdleScript(const AppState& state, const GameInfo& game) override {
@@ -145,10 +156,19 @@ class FakeEnvironment : public CoreEnvironment {
         return checks;
     }
 
+    void Log(const std::string& call) {
+        calls.push_back(call);
+        if (call == failing) {
+            throw std::bad_alloc();
+        }
+    }
+
     Calls& calls;
     std::optional<LowRoom> lowRoom;
     std::optional<std::string> folder;
     std::string storeFolder;
+    bool settingsHeld = false;
+    std::string failing;
     Moment now = {2000, 1, 9, 21, 14, 7};
 };
 
@@ -342,6 +362,94 @@ TEST_F(ControllerTest, AnUnwritableSettingsFileIsReportedAndTheScriptsStillIdle)
     controller.Form_Unload();
     EXPECT_FALSE(controller.SettingsSaved());
     EXPECT_EQ(Start(), testing::IdleScriptFile("Quake2"));
+}
+
+TEST_F(ControllerTest, EveryStepOfTheShutdownRunsWhenOneFails) {
+    for (const std::string step :
+         {"StopTimer", "SaveSettings", "WriteIdleScripts", "CloseAllWindows"}) {
+        SCOPED_TRACE(step);
+        Controller fresh{shell, environment};
+        fresh.Form_Load();
+        // A prefix of this round's own, to tell its save from an earlier one.
+        shell.prefix = step + "_";
+        calls.clear();
+        shell.failing = environment.failing = step;
+        EXPECT_THROW(fresh.Form_Unload(), std::bad_alloc) << "the failure is passed on";
+        shell.failing = environment.failing = "";
+        EXPECT_EQ(calls,
+                  (Calls{"StopTimer", "SaveSettings", "WriteIdleScripts", "CloseAllWindows"}));
+        EXPECT_EQ(temp.Read("app/wrax.ini").find("NamePrefix=" + step + "_") != std::string::npos,
+                  step != "SaveSettings");
+        EXPECT_EQ(Start() == testing::IdleScriptFile("Quake2"), step != "WriteIdleScripts");
+    }
+}
+
+TEST_F(ControllerTest, ASettingsFileThatCannotBeReadIsNeverWrittenOver) {
+    // The player's file, read once it can be, at a pass or at close; meanwhile the defaults
+    // are shown and the problem is told in the emblems and the icon.
+    struct Case {
+        const char* name;
+        bool readableAtPass;
+        bool readableAtClose;
+        const char* typedFormat;  // nullptr: the player typed nothing
+        const char* savedFormat;  // nullptr: the file is left as it is
+    };
+    const Case cases[] = {
+        {"held until after the close", false, false, nullptr, nullptr},
+        {"held until after the close, a format typed", false, false, "yyyy", nullptr},
+        {"readable at the next pass", true, true, nullptr, "ddmmmyy-hhnnss"},
+        {"readable at close, a format typed", false, true, "yyyy", "yyyy"},
+    };
+    const std::string file =
+        "NamePrefix=ctf_\r\nNameFormat=ddmmmyy-hhnnss\r\nQ2Folder=" + temp.Win("Quake2\\") +
+        "\r\nQ3Folder=" + temp.Win("Quake3\\") + "\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        temp.Write("app/wrax.ini", file);
+        temp.Write("Quake2/baseq2/wrax1.cfg", "");
+        environment.settingsHeld = true;
+        Controller fresh{shell, environment};
+        fresh.Form_Load();
+        EXPECT_EQ(shell.prefix, "");
+        EXPECT_EQ(fresh.State().Q2Folder, AppState{}.Q2Folder);
+        EXPECT_EQ(Start(), "") << "no scripts in a folder the player did not pick";
+        for (const std::string& description : shell.descriptions) {
+            EXPECT_NE(description.find(UnreadSettingsLine(temp.Win("app\\wrax.ini"))),
+                      std::string::npos)
+                << description;
+        }
+        EXPECT_EQ(shell.iconLook, IconLook::Warning);
+        EXPECT_EQ(shell.iconTip, UnreadSettingsTip());
+
+        if (c.typedFormat != nullptr) {
+            shell.format = c.typedFormat;
+        }
+        environment.settingsHeld = !c.readableAtPass;
+        fresh.tmrMakeConfig_Timer();
+        if (c.readableAtPass) {
+            EXPECT_EQ(shell.prefix, "ctf_");
+            EXPECT_EQ(fresh.State().Q2Folder, temp.Win("Quake2\\"));
+            EXPECT_NE(Start().find("record \"ctf_"), std::string::npos);
+            EXPECT_EQ(shell.iconLook, IconLook::Normal);
+            EXPECT_EQ(shell.descriptions[0].find("settings file"), std::string::npos);
+        }
+
+        environment.settingsHeld = !c.readableAtClose;
+        fresh.Form_Unload();
+        EXPECT_EQ(fresh.SettingsSaved(), c.savedFormat != nullptr);
+        if (c.savedFormat == nullptr) {
+            EXPECT_EQ(temp.Read("app/wrax.ini"), file);
+        } else {
+            // What the player did not change comes from the file, what the player typed stays.
+            std::string saved = temp.Read("app/wrax.ini");
+            EXPECT_NE(saved.find("\r\nNamePrefix=ctf_\r\nNameFormat=" + std::string(c.savedFormat) +
+                                 "\r\nQ2Folder=" + temp.Win("Quake2\\") + "\r\n"),
+                      std::string::npos)
+                << saved;
+            EXPECT_EQ(Start(), testing::IdleScriptFile("Quake2"));
+        }
+        shell.prefix = shell.format = "";
+    }
 }
 
 TEST_F(ControllerTest, TheEndOfTheSessionDuringReadyLeavesIdleScriptsAndNoIcon) {

@@ -16,6 +16,25 @@
 namespace wrax::e2e {
 namespace {
 
+// The screen's pixels in that rectangle, a row after another.
+std::vector<DWORD> ScreenPixels(int x, int y, int width, int height) {
+    HDC screen = GetDC(nullptr);
+    std::vector<DWORD> pixels = Pixels(screen, x, y, width, height);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// The colour most pixels have: the background text is drawn on.
+DWORD MostCommon(const std::vector<DWORD>& pixels) {
+    std::map<DWORD, int> counts;
+    for (DWORD pixel : pixels) {
+        ++counts[pixel];
+    }
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
 // How a piece of text on a plain background is drawn.
 struct Strokes {
     // Mean length of the horizontal runs of pixels at least half as dark as the darkest one:
@@ -36,18 +55,8 @@ Strokes StrokesIn(HWND window, double left, double top, double right, double bot
     const int y0 = static_cast<int>(client.bottom * top);
     const int width = static_cast<int>(client.right * right) - x0;
     const int height = static_cast<int>(client.bottom * bottom) - y0;
-    HDC screen = GetDC(nullptr);
-    std::vector<DWORD> pixels = Pixels(screen, origin.x + x0, origin.y + y0, width, height);
-    ReleaseDC(nullptr, screen);
-
-    std::map<DWORD, int> counts;
-    for (DWORD pixel : pixels) {
-        ++counts[pixel];
-    }
-    const DWORD background =
-        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-            return a.second < b.second;
-        })->first;
+    const std::vector<DWORD> pixels = ScreenPixels(origin.x + x0, origin.y + y0, width, height);
+    const DWORD background = MostCommon(pixels);
     auto darkness = [&](DWORD pixel) {
         int sum = 0;
         for (int shift : {0, 8, 16}) {
@@ -159,17 +168,8 @@ bool InkAtTheEdge(HWND control, int margin, bool bottom) {
     GetClientRect(control, &client);
     POINT origin = {};
     ClientToScreen(control, &origin);
-    HDC screen = GetDC(nullptr);
-    std::vector<DWORD> pixels = Pixels(screen, origin.x, origin.y, client.right, client.bottom);
-    ReleaseDC(nullptr, screen);
-    std::map<DWORD, int> counts;
-    for (DWORD pixel : pixels) {
-        ++counts[pixel];
-    }
-    const DWORD background =
-        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-            return a.second < b.second;
-        })->first;
+    const std::vector<DWORD> pixels = ScreenPixels(origin.x, origin.y, client.right, client.bottom);
+    const DWORD background = MostCommon(pixels);
     for (int y = 1; y < client.bottom - 1; ++y) {
         for (int x = 1; x < client.right - 1; ++x) {
             const bool edge =

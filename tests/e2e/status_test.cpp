@@ -140,6 +140,31 @@ class Status : public WraxApp {
         return shown;
     }
 
+    // Quake 3's emblem and the notification-area icon warn; Quake 2's emblem stays in colour.
+    void ExpectQuake3Warned() {
+        EXPECT_EQ(Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED},
+                         IDI_QUAKE3_FAILED),
+                  IDI_QUAKE3_FAILED);
+        EXPECT_EQ(
+            Emblem(imgQuake2, {IDI_QUAKE2, IDI_QUAKE2_MISSING, IDI_QUAKE2_FAILED}, IDI_QUAKE2),
+            IDI_QUAKE2);
+        EXPECT_TRUE(WaitUntil([&] { return TrayIconShown() == IDI_WRAX_WARNING; }));
+    }
+
+    // Once the cause is gone, Ready's pass clears the icon's warning, and the window a click on
+    // the icon brings back shows Quake 3's emblem in colour.
+    void ExpectReadyClearsTheWarning() {
+        Click(cmdReady);
+        ASSERT_TRUE(WaitUntil([&] { return !MainVisible(); }));
+        // Wine's notification area redraws a changed icon a while after the change.
+        EXPECT_TRUE(WaitUntil([&] { return TrayIconShown() == IDI_WRAX; }));
+        IconEvent(WM_LBUTTONUP);
+        ASSERT_TRUE(WaitUntil([&] { return MainVisible(); }));
+        EXPECT_EQ(
+            Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}, IDI_QUAKE3),
+            IDI_QUAKE3);
+    }
+
     // The icon window Wine's notification area keeps for the program's icon.
     HWND TrayIconWindow() const {
         HWND tray = FindWindowA(nullptr, "Wine System Tray");
@@ -237,27 +262,15 @@ TEST_F(Status, AFailedWriteWarnsUntilTheNextGoodPass) {
     Write(script, kSpoilt);
     ASSERT_TRUE(SetFileAttributesA(Path(script).c_str(), FILE_ATTRIBUTE_READONLY));
     ASSERT_TRUE(Start());
-    EXPECT_EQ(
-        Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}, IDI_QUAKE3_FAILED),
-        IDI_QUAKE3_FAILED);
-    EXPECT_EQ(Emblem(imgQuake2, {IDI_QUAKE2, IDI_QUAKE2_MISSING, IDI_QUAKE2_FAILED}, IDI_QUAKE2),
-              IDI_QUAKE2);
-    EXPECT_TRUE(WaitUntil([&] { return TrayIconShown() == IDI_WRAX_WARNING; }));
+    ExpectQuake3Warned();
     const std::string tip = ToolTipOf(Control(imgQuake3));
     EXPECT_EQ(tip.rfind("Quake 3: cannot write " + Path(script) + ": ", 0), 0u) << tip;
     EXPECT_NE(tip.find("\r\nWindows refused the write: the file is read-only"), std::string::npos)
         << tip;
 
     ASSERT_TRUE(SetFileAttributesA(Path(script).c_str(), FILE_ATTRIBUTE_NORMAL));
-    Click(cmdReady);
-    ASSERT_TRUE(WaitUntil([&] { return !MainVisible(); }));
-    EXPECT_TRUE(WaitUntil([&] { return Read(script) != kSpoilt; }));
-    // Wine's notification area redraws a changed icon a while after the change.
-    EXPECT_TRUE(WaitUntil([&] { return TrayIconShown() == IDI_WRAX; }));
-    IconEvent(WM_LBUTTONUP);
-    ASSERT_TRUE(WaitUntil([&] { return MainVisible(); }));
-    EXPECT_EQ(Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}, IDI_QUAKE3),
-              IDI_QUAKE3);
+    ExpectReadyClearsTheWarning();
+    EXPECT_NE(Read(script), kSpoilt);
 }
 
 // A game program with no base folder beside it, as when the wrong folder was picked: the
@@ -310,12 +323,7 @@ TEST_F(Status, AStrayScriptInThePortsFolderWarnsUntilItIsDeleted) {
               folders, stray};
 
     ASSERT_TRUE(Start());
-    EXPECT_EQ(
-        Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}, IDI_QUAKE3_FAILED),
-        IDI_QUAKE3_FAILED);
-    EXPECT_EQ(Emblem(imgQuake2, {IDI_QUAKE2, IDI_QUAKE2_MISSING, IDI_QUAKE2_FAILED}, IDI_QUAKE2),
-              IDI_QUAKE2);
-    EXPECT_TRUE(WaitUntil([&] { return TrayIconShown() == IDI_WRAX_WARNING; }));
+    ExpectQuake3Warned();
     const std::string tip = ToolTipOf(Control(imgQuake3));
     EXPECT_EQ(tip.rfind("Quake 3: scripts written to " + Path("q3\\baseq3\\"), 0), 0u) << tip;
     EXPECT_NE(tip.find("\r\nStray script: the game runs " + stray +
@@ -325,13 +333,7 @@ TEST_F(Status, AStrayScriptInThePortsFolderWarnsUntilItIsDeleted) {
         << tip;
 
     ASSERT_TRUE(DeleteFileA(stray.c_str()));
-    Click(cmdReady);
-    ASSERT_TRUE(WaitUntil([&] { return !MainVisible(); }));
-    EXPECT_TRUE(WaitUntil([&] { return TrayIconShown() == IDI_WRAX; }));
-    IconEvent(WM_LBUTTONUP);
-    ASSERT_TRUE(WaitUntil([&] { return MainVisible(); }));
-    EXPECT_EQ(Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}, IDI_QUAKE3),
-              IDI_QUAKE3);
+    ExpectReadyClearsTheWarning();
     EXPECT_EQ(ToolTipOf(Control(imgQuake3)).find("Stray script"), std::string::npos);
 }
 

@@ -229,7 +229,9 @@ void Controller::WriteLiveScripts() {
     WatchDemoFolders();
     lastPassTime_ = environment_.Now();
     lastPass_ = WriteScripts(state_, lastPassTime_, listings_);
-    lastChecks_ = environment_.CheckRecordings(state_, listings_);
+    lastChecks_ = CheckRecordings(state_, listings_, [this](const std::string& folder) {
+        return environment_.FreeBytes(folder);
+    });
     ShowPassOutcome(lastPassTime_);
 }
 

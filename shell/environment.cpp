@@ -26,8 +26,8 @@ PassResult CoreEnvironment::WriteIdleScripts(const AppState& state) {
     return wrax::WriteIdleScripts(state);
 }
 
-PassChecks CoreEnvironment::CheckRecordings(const AppState& state, DemoListings& listings) {
-    return wrax::CheckRecordings(state, listings);
+std::optional<unsigned long long> CoreEnvironment::FreeBytes(const std::string& folder) {
+    return platform::FreeBytes(folder);
 }
 
 }  // namespace wrax

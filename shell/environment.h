@@ -1,7 +1,7 @@
 // What the controller takes from outside the program that the tests must stand in for: the
-// program's folder, the clock, the stores' records of installed games, and the few file steps a
-// test cannot bring about on real files (a settings file another program holds, a drive short of
-// room, a step of the shutdown that fails). The program provides the system's; the tests provide
+// program's folder, the clock, the stores' records of installed games, and what a test cannot
+// bring about on real files (a settings file another program holds, a drive short of room, a
+// step of the shutdown that fails). The program provides the system's; the tests provide
 // a recording fake that writes real files.
 #pragma once
 
@@ -31,9 +31,8 @@ class Environment {
     virtual bool LoadSettings(AppState& state) = 0;
     virtual bool SaveSettings(const AppState& state) = 0;
     virtual PassResult WriteIdleScripts(const AppState& state) = 0;
-    // Stray scripts and full drives that would lose a recording although the scripts were
-    // written.
-    virtual PassChecks CheckRecordings(const AppState& state, DemoListings& listings) = 0;
+    // The free bytes of the folder's drive; nothing when the system cannot tell.
+    virtual std::optional<unsigned long long> FreeBytes(const std::string& folder) = 0;
 };
 
 // Everything but the program's folder, straight from the core.
@@ -44,7 +43,7 @@ class CoreEnvironment : public Environment {
     bool LoadSettings(AppState& state) override;
     bool SaveSettings(const AppState& state) override;
     PassResult WriteIdleScripts(const AppState& state) override;
-    PassChecks CheckRecordings(const AppState& state, DemoListings& listings) override;
+    std::optional<unsigned long long> FreeBytes(const std::string& folder) override;
 };
 
 }  // namespace wrax

@@ -143,13 +143,12 @@ class FakeEnvironment : public CoreEnvironment {
         Log("WriteIdleScripts");
         return CoreEnvironment::WriteIdleScripts(state);
     }
-    // A drive short of room cannot be made on demand: it stands in for Quake 3's.
-    PassChecks CheckRecordings(const AppState& state, DemoListings& listings) override {
-        PassChecks checks = CoreEnvironment::CheckRecordings(state, listings);
-        if (lowRoom) {
-            checks[IndexOf(Quake3())].lowRoom.push_back(*lowRoom);
+    // A drive short of room cannot be made on demand: `lowRoomFolder`'s stands for one.
+    std::optional<unsigned long long> FreeBytes(const std::string& folder) override {
+        if (folder == lowRoomFolder) {
+            return kLowRoomBytes;
         }
-        return checks;
+        return CoreEnvironment::FreeBytes(folder);
     }
 
     void Log(const std::string& call) {
@@ -160,7 +159,8 @@ class FakeEnvironment : public CoreEnvironment {
     }
 
     Calls& calls;
-    std::optional<LowRoom> lowRoom;
+    static constexpr unsigned long long kLowRoomBytes = 42ull << 20;
+    std::optional<std::string> lowRoomFolder;
     std::optional<std::string> folder;
     std::string storeFolder;
     bool settingsHeld = false;
@@ -574,10 +574,8 @@ TEST_F(ControllerTest, WhatWouldLoseARecordingWarnsInTheEmblemAndTheIcon) {
          },
          {{{temp.Win("Quake3\\cpma\\wrax1.cfg"), nullptr, "cpma"}}, {}}},
         {"a drive short of room",
-         [this] {
-             environment.lowRoom = LowRoom{"C:", 42ull << 20};
-         },
-         {{}, {{"C:", 42ull << 20}}}},
+         [this] { environment.lowRoomFolder = temp.Win("Quake3\\"); },
+         {{}, {{DriveOf(temp.Win("Quake3\\")), FakeEnvironment::kLowRoomBytes}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -591,7 +589,7 @@ TEST_F(ControllerTest, WhatWouldLoseARecordingWarnsInTheEmblemAndTheIcon) {
         EXPECT_EQ(shell.iconTip, "Wrax: Quake 3 may lose a recording");
 
         std::filesystem::remove(temp.Native("Quake3/cpma/wrax1.cfg"));
-        environment.lowRoom.reset();
+        environment.lowRoomFolder.reset();
         controller.tmrMakeConfig_Timer();
         EXPECT_EQ(shell.states, (std::array<State, kGameCount>{State::Written, State::Written}));
         EXPECT_EQ(shell.descriptions, plain);

@@ -41,7 +41,8 @@ void FindStrayScripts(const GameInfo& game, const std::string& root, const char*
     }
 }
 
-GameChecks CheckGame(const AppState& state, const GameInfo& game, DemoListings& listings) {
+GameChecks CheckGame(const AppState& state, const GameInfo& game, DemoListings& listings,
+                     const FreeBytesOf& freeBytes) {
     GameChecks checks;
     if (!IsInstalled(state, game)) {
         return checks;
@@ -57,7 +58,7 @@ GameChecks CheckGame(const AppState& state, const GameInfo& game, DemoListings& 
             recordsTo.push_back(std::move(root));
         }
     }
-    checks.lowRoom = DrivesLowOnRoom(recordsTo, kLongRecordingBytes);
+    checks.lowRoom = DrivesLowOnRoom(recordsTo, kLongRecordingBytes, freeBytes);
     return checks;
 }
 
@@ -76,7 +77,7 @@ std::string DriveOf(const std::string& path) {
 }
 
 std::vector<LowRoom> DrivesLowOnRoom(const std::vector<std::string>& folders,
-                                     unsigned long long needed) {
+                                     unsigned long long needed, const FreeBytesOf& freeBytes) {
     std::vector<LowRoom> low;
     std::vector<std::string> asked;
     for (const std::string& folder : folders) {
@@ -85,7 +86,7 @@ std::vector<LowRoom> DrivesLowOnRoom(const std::vector<std::string>& folders,
                         [&](const std::string& seen) { return EqualIgnoringCase(seen, drive); })) {
             continue;
         }
-        std::optional<unsigned long long> free = platform::FreeBytes(folder);
+        std::optional<unsigned long long> free = freeBytes(folder);
         if (!free) {
             continue;
         }
@@ -97,10 +98,11 @@ std::vector<LowRoom> DrivesLowOnRoom(const std::vector<std::string>& folders,
     return low;
 }
 
-PassChecks CheckRecordings(const AppState& state, DemoListings& listings) {
+PassChecks CheckRecordings(const AppState& state, DemoListings& listings,
+                           const FreeBytesOf& freeBytes) {
     PassChecks checks;
     for (const GameInfo& game : kGames) {
-        checks[IndexOf(game)] = CheckGame(state, game, listings);
+        checks[IndexOf(game)] = CheckGame(state, game, listings, freeBytes);
     }
     return checks;
 }

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app_state.h"
 #include "demo_files.h"
+#include "platform.h"
 
 namespace wrax {
 
@@ -45,12 +48,17 @@ extern const unsigned long long kLongRecordingBytes;
 // has neither.
 std::string DriveOf(const std::string& path);
 
+// The free bytes of a folder's drive; nothing when the system cannot tell (it does not exist).
+using FreeBytesOf = std::function<std::optional<unsigned long long>(const std::string& folder)>;
+
 // The drives of these folders, each once, that have less than `needed` bytes free. A folder the
-// system cannot tell about (it does not exist) is left out.
+// system cannot tell about is left out.
 std::vector<LowRoom> DrivesLowOnRoom(const std::vector<std::string>& folders,
-                                     unsigned long long needed);
+                                     unsigned long long needed,
+                                     const FreeBytesOf& freeBytes = platform::FreeBytes);
 
 // Both checks for every installed game: a few file tests and one free-space query a folder.
-PassChecks CheckRecordings(const AppState& state, DemoListings& listings);
+PassChecks CheckRecordings(const AppState& state, DemoListings& listings,
+                           const FreeBytesOf& freeBytes = platform::FreeBytes);
 
 }  // namespace wrax

@@ -38,7 +38,8 @@ void WriteScript(const AppState& state, const GameInfo& game, ScriptKind kind,
         return;
     }
     if (outcome.state != GameOutcome::State::Failed) {
-        outcome = {GameOutcome::State::Failed, path, platform::LastError()};
+        platform::ErrorCode error = platform::LastError();
+        outcome = {GameOutcome::State::Failed, path, error, !platform::IsFolder(state.*game.base)};
     }
     result.failed.push_back(std::move(path));
 }

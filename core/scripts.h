@@ -29,6 +29,9 @@ struct GameOutcome {
     // The first file that could not be written, and why.
     std::string failedPath;
     platform::ErrorCode error = 0;
+    // Whether the base folder was missing when the write failed: the usual cause is a folder
+    // other than the game's picked.
+    bool baseFolderMissing = false;
 };
 
 struct PassResult {

@@ -36,9 +36,9 @@ void Controller::Form_Load() {
     std::optional<std::string> folder = environment_.ProgramFolder();
     hasSettingsFile_ = folder.has_value();
     state_.AppFolder = folder ? EnsureTrailingBackslash(*folder) : std::string();
-    shell_.SetInstructions(InstructionsText());
+    view_.SetInstructions(InstructionsText());
     // Only a first start looks for the games: once written, the settings file always wins.
-    bool firstStart = !hasSettingsFile_ || !environment_.SettingsFileExists(state_);
+    bool firstStart = !hasSettingsFile_ || !SettingsFileExists(state_);
     if (hasSettingsFile_) {
         settingsUnread_ = !environment_.LoadSettings(state_);
     }
@@ -46,19 +46,19 @@ void Controller::Form_Load() {
         environment_.FindStoreInstalls(state_);
     }
     shownAtStart_ = state_;
-    shell_.SetPrefix(state_.NamePrefix);
-    shell_.SetFormat(state_.NameFormat);
+    view_.SetPrefix(state_.NamePrefix);
+    view_.SetFormat(state_.NameFormat);
     for (const GameInfo& game : kGames) {
-        shell_.SetFolderBox(game, DisplayFolder(state_.*game.folder));
+        view_.SetFolderBox(game, DisplayFolder(state_.*game.folder));
     }
     GetReady();
     if (!ended_) {
-        shell_.ShowMain();
+        view_.ShowMain();
     }
 }
 
 void Controller::Form_Activate() {
-    shell_.FocusReady();
+    view_.FocusReady();
 }
 
 void Controller::Form_Unload() {
@@ -103,7 +103,7 @@ void Controller::DemoFolders_Change(const std::string& folder) {
     // A new file in a demos folder is the game recording, under whatever name its client made
     // of the start script's: give the next recording a name of its own at once. Anything else
     // may be a folder come or gone, to watch from now on.
-    if (environment_.DemoAppeared(state_, folder)) {
+    if (DemoAppeared(state_, folder, listings_)) {
         WriteLiveScripts();
     } else if (WatchDemoFolders()) {
         // The last pass's outcome, with what is watched now.
@@ -120,22 +120,20 @@ void Controller::App_StartAgain() {
 void Controller::GetReady() {
     // Any of these calls may dispatch WM_ENDSESSION, which runs the whole shutdown in the
     // middle of Ready: nothing may be shown or written after it.
-    if (shell_.IsHelpVisible()) {
-        shell_.CloseHelp();
+    shell_.CloseHelp();
+    if (!ended_) {
+        view_.HideMain();
     }
     if (!ended_) {
-        shell_.HideMain();
-    }
-    if (!ended_) {
-        shell_.AddIcon();
+        view_.AddIcon();
     }
     WriteLiveScripts();
 }
 
 void Controller::Restore() {
-    shell_.SetMainNormal();
-    shell_.ShowMain();
-    shell_.RemoveIcon();
+    view_.SetMainNormal();
+    view_.ShowMain();
+    view_.RemoveIcon();
 }
 
 void Controller::SaveAndQuit() {
@@ -146,7 +144,7 @@ void Controller::SaveAndQuit() {
     ended_ = true;
     // A step that fails must not keep the later ones from running: live scripts left behind
     // would record over old demos with Wrax gone.
-    RunEach([this] { shell_.StopTimer(); },
+    RunEach([this] { view_.StopTimer(); },
             [this] {
                 ReadUnreadSettings();
                 ReadNameBoxes();
@@ -180,12 +178,12 @@ void Controller::BrowseGameFolder() {
 void Controller::MoveGameFolder(const GameInfo& game, const std::string& folder) {
     AppState before = state_;
     SetGameFolder(state_, game, folder);
-    shell_.SetFolderBox(game, DisplayFolder(state_.*game.folder));
+    view_.SetFolderBox(game, DisplayFolder(state_.*game.folder));
     // Nobody refreshes the old folder's start script any more: replace it with the idle one, so
     // playing from there sounds the alarm instead of recording over an old demo. A spelling in
     // other case is the same folder on Windows, still in use.
     if (!EqualIgnoringCase(state_.*game.folder, before.*game.folder)) {
-        environment_.WriteIdleScript(before, game);
+        WriteIdleScript(before, game);
     }
 }
 
@@ -200,11 +198,12 @@ void Controller::ReadUnreadSettings() {
         return;
     }
     settingsUnread_ = false;
-    if (shell_.ReadPrefix() == shownAtStart_.NamePrefix) {
-        shell_.SetPrefix(fromFile.NamePrefix);
+    NameBoxes boxes = view_.ReadNameBoxes();
+    if (boxes.prefix == shownAtStart_.NamePrefix) {
+        view_.SetPrefix(fromFile.NamePrefix);
     }
-    if (shell_.ReadFormat() == shownAtStart_.NameFormat) {
-        shell_.SetFormat(fromFile.NameFormat);
+    if (boxes.format == shownAtStart_.NameFormat) {
+        view_.SetFormat(fromFile.NameFormat);
     }
     for (const GameInfo& game : kGames) {
         if (state_.*game.folder == shownAtStart_.*game.folder) {
@@ -214,8 +213,9 @@ void Controller::ReadUnreadSettings() {
 }
 
 void Controller::ReadNameBoxes() {
-    state_.NamePrefix = shell_.ReadPrefix();
-    state_.NameFormat = shell_.ReadFormat();
+    NameBoxes boxes = view_.ReadNameBoxes();
+    state_.NamePrefix = boxes.prefix;
+    state_.NameFormat = boxes.format;
 }
 
 void Controller::WriteLiveScripts() {
@@ -228,15 +228,17 @@ void Controller::WriteLiveScripts() {
     // brings another pass.
     WatchDemoFolders();
     lastPassTime_ = environment_.Now();
-    lastPass_ = environment_.WriteScripts(state_, lastPassTime_);
-    lastChecks_ = environment_.CheckRecordings(state_);
+    lastPass_ = WriteScripts(state_, lastPassTime_, listings_);
+    lastChecks_ = CheckRecordings(state_, listings_, [this](const std::string& folder) {
+        return environment_.FreeBytes(folder);
+    });
     ShowPassOutcome(lastPassTime_);
 }
 
 // Every pass watches afresh what is there now, so a folder moved, made again or whose watch
 // broke is watched again within one pass.
 bool Controller::WatchDemoFolders() {
-    WatchPlan plan = PlanWatch(environment_.DemoFolders(state_));
+    WatchPlan plan = PlanWatch(DemoFolders(state_, listings_));
     std::array<size_t, kGameCount> failed = shell_.WatchFolders(plan.targets);
     std::array<size_t, kGameCount> leftOut = {};
     for (size_t game = 0; game < kGameCount; ++game) {
@@ -268,15 +270,15 @@ void Controller::ShowPassOutcome(const Moment& time) {
             look = GameOutcome::State::Failed;
             warned.push_back(&game);
         }
-        shell_.ShowGameState(game, look, text);
+        view_.ShowGameState(game, look, text);
         if (outcome.state == GameOutcome::State::Failed) {
             failing.push_back(&game);
         }
     }
-    shell_.SetNamePreview(state_.DemoName);
+    view_.SetNamePreview(state_.DemoName);
     // A failed script costs a recording: its tip goes first.
     bool warn = !failing.empty() || !warned.empty() || settingsUnread_;
-    shell_.SetIconLook(
+    view_.SetIconLook(
         warn ? IconLook::Warning : IconLook::Normal,
         failing.empty() && settingsUnread_ ? UnreadSettingsTip() : IconTip(failing, warned));
 }
@@ -288,9 +290,10 @@ void Controller::UpdateNamePreview() {
     // A copy: the boxes change one at a time while the settings are being shown, and the other
     // box must not be read back before it is set.
     AppState preview = state_;
-    preview.NamePrefix = shell_.ReadPrefix();
-    preview.NameFormat = shell_.ReadFormat();
-    shell_.SetNamePreview(environment_.FreshDemoName(preview, environment_.Now()));
+    NameBoxes boxes = view_.ReadNameBoxes();
+    preview.NamePrefix = boxes.prefix;
+    preview.NameFormat = boxes.format;
+    view_.SetNamePreview(FreshDemoName(preview, environment_.Now(), listings_));
 }
 
 }  // namespace wrax

@@ -5,7 +5,9 @@
 #include <array>
 
 #include "app_state.h"
+#include "demo_files.h"
 #include "environment.h"
+#include "main_view.h"
 #include "scripts.h"
 #include "shell_ops.h"
 
@@ -13,8 +15,8 @@ namespace wrax {
 
 class Controller {
   public:
-    Controller(ShellOps& shell, Environment& environment)
-        : shell_(shell), environment_(environment) {}
+    Controller(MainView& view, ShellOps& shell, Environment& environment)
+        : view_(view), shell_(shell), environment_(environment) {}
 
     void Form_Load();
     void Form_Activate();
@@ -52,9 +54,12 @@ class Controller {
     void ShowPassOutcome(const Moment& time);
     void UpdateNamePreview();
 
+    MainView& view_;
     ShellOps& shell_;
     Environment& environment_;
     AppState state_;
+    // Kept from pass to pass, so thousands of demos on disk cost a pass nothing.
+    DemoListings listings_;
     PassResult lastPass_;
     PassChecks lastChecks_;
     // Of each game's folders, how many the last pass could not watch.

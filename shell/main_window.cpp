@@ -495,12 +495,8 @@ void MainWindow::SetInstructions(const std::string& text) {
     SetControlText(labInstructions, text);
 }
 
-std::string MainWindow::ReadPrefix() {
-    return ControlText(txtPrefix);
-}
-
-std::string MainWindow::ReadFormat() {
-    return ControlText(txtFormat);
+NameBoxes MainWindow::ReadNameBoxes() {
+    return {ControlText(txtPrefix), ControlText(txtFormat)};
 }
 
 void MainWindow::SetPrefix(const std::string& text) {

@@ -13,7 +13,7 @@
 #include "controller.h"
 #include "help_window.h"
 #include "scoped_handle.h"
-#include "shell_ops.h"
+#include "main_view.h"
 #include "tray_icon.h"
 
 namespace wrax {
@@ -31,7 +31,7 @@ class ModalPoll {
     ~ModalPoll() = default;
 };
 
-class MainWindow {
+class MainWindow final : public MainView {
   public:
     // The help window it opens.
     MainWindow(HINSTANCE instance, Controller& controller, HelpWindow& help);
@@ -45,24 +45,24 @@ class MainWindow {
     // nullptr once the window is gone.
     HWND Handle() const { return window_; }
 
-    void SetInstructions(const std::string& text);
-    std::string ReadPrefix();
-    std::string ReadFormat();
-    void SetPrefix(const std::string& text);
-    void SetFormat(const std::string& text);
-    void SetFolderBox(const GameInfo& game, const std::string& text);
-    void FocusReady();
-    void SetNamePreview(const std::string& name);
+    // MainView
+    void SetInstructions(const std::string& text) override;
+    NameBoxes ReadNameBoxes() override;
+    void SetPrefix(const std::string& text) override;
+    void SetFormat(const std::string& text) override;
+    void SetFolderBox(const GameInfo& game, const std::string& text) override;
+    void FocusReady() override;
+    void SetNamePreview(const std::string& name) override;
     void ShowGameState(const GameInfo& game, GameOutcome::State state,
-                       const std::string& description);
-    void ShowMain();
-    void HideMain();
-    void SetMainNormal();
-    // The notification-area icon that stands for the hidden window.
-    void AddIcon();
-    void RemoveIcon();
-    void SetIconLook(IconLook look, const std::string& tip);
-    void StopTimer();
+                       const std::string& description) override;
+    void ShowMain() override;
+    void HideMain() override;
+    void SetMainNormal() override;
+    void AddIcon() override;
+    void RemoveIcon() override;
+    void SetIconLook(IconLook look, const std::string& tip) override;
+    void StopTimer() override;
+
     void Destroy();
     void SetModalPoll(ModalPoll& poll) { modalPoll_ = &poll; }
     // Runs show(), which opens a modal window of the main window and returns once it is closed.

@@ -105,6 +105,12 @@ void Program::MessageLoop_End() {
     }
 }
 
+void Program::CloseHelp() {
+    if (help_.IsVisible()) {
+        help_.Close();
+    }
+}
+
 std::optional<std::string> Program::BrowseForFolder(const std::string& title,
                                                     const std::string& current) {
     std::optional<std::string> folder;

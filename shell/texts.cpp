@@ -143,7 +143,7 @@ std::string GameStateText(const GameInfo& game, const AppState& state, const Gam
                     "\r\nWindows refused the write: the file is read-only, or your account "
                     "may not change files in this folder. Clear the read-only mark, or pick "
                     "a game folder you may write to.";
-            } else if (!platform::IsFolder(state.*game.base)) {
+            } else if (outcome.baseFolderMissing) {
                 text += "\r\n" + MissingBaseFolderHint(game, state);
             }
             return text;

@@ -180,10 +180,12 @@ TEST_F(ScriptPassTest, AFailedFileLeavesItsOldBytesAndThePassGoesOn) {
     EXPECT_EQ(q2.state, GameOutcome::State::Failed);
     EXPECT_EQ(q2.failedPath, temp.Win("Quake2\\baseq2\\wrax1.cfg"));
     EXPECT_TRUE(platform::IsAccessDenied(q2.error)) << platform::ErrorText(q2.error);
+    EXPECT_FALSE(q2.baseFolderMissing);
     const GameOutcome& q3 = result.games[1];
     EXPECT_EQ(q3.state, GameOutcome::State::Failed);
     EXPECT_EQ(q3.failedPath, temp.Win("Quake3\\baseq3\\wrax1.cfg"));
     EXPECT_FALSE(platform::IsAccessDenied(q3.error)) << platform::ErrorText(q3.error);
+    EXPECT_TRUE(q3.baseFolderMissing);
 
     result = WriteIdleScripts(state);
     EXPECT_EQ(result.failed.size(), 2u);

@@ -24,7 +24,7 @@ using testing::TempFolder;
 using Calls = std::vector<std::string>;
 
 // Records every request in order and answers from its own fields, as the windows would.
-class FakeShell : public ShellOps {
+class FakeShell : public MainView, public ShellOps {
   public:
     explicit FakeShell(Calls& log) : calls(log) {}
 
@@ -32,8 +32,7 @@ class FakeShell : public ShellOps {
         instructions = text;
         calls.push_back("SetInstructions");
     }
-    std::string ReadPrefix() override { return prefix; }
-    std::string ReadFormat() override { return format; }
+    NameBoxes ReadNameBoxes() override { return {prefix, format}; }
     void SetPrefix(const std::string& text) override {
         prefix = text;
         calls.push_back("SetPrefix " + text);
@@ -55,10 +54,11 @@ class FakeShell : public ShellOps {
     void ShowMain() override { calls.push_back("ShowMain"); }
     void HideMain() override { calls.push_back("HideMain"); }
     void SetMainNormal() override { calls.push_back("SetMainNormal"); }
-    bool IsHelpVisible() override { return helpVisible; }
     void CloseHelp() override {
-        helpVisible = false;
-        calls.push_back("CloseHelp");
+        if (helpVisible) {
+            helpVisible = false;
+            calls.push_back("CloseHelp");
+        }
     }
     void AddIcon() override {
         calls.push_back("AddIcon");
@@ -109,15 +109,19 @@ class FakeShell : public ShellOps {
     std::function<void()> duringBrowse, duringAddIcon;
 };
 
-// The real core on real files, with every read of the clock and every file pass logged in the
-// same order as the window requests.
+// The real core on real files, with every read of the clock and every settings and shutdown
+// step logged in the same order as the window requests.
 class FakeEnvironment : public CoreEnvironment {
   public:
     explicit FakeEnvironment(Calls& log) : calls(log) {}
 
     std::optional<std::string> ProgramFolder() override { return folder; }
+    // Every pass begins here, before it writes anything.
     Moment Now() override {
         calls.push_back("Now");
+        if (atNow) {
+            atNow();
+        }
         return now;
     }
     // While `settingsHeld`, the file is there but cannot be read, as when another program
@@ -135,25 +139,16 @@ class FakeEnvironment : public CoreEnvironment {
         Log("SaveSettings");
         return CoreEnvironment::SaveSettings(state);
     }
-    PassResult WriteScripts(AppState& state, const Moment& time) override {
-        calls.push_back("WriteScripts");
-        return CoreEnvironment::WriteScripts(state, time);
-    }
     PassResult WriteIdleScripts(const AppState& state) override {
         Log("WriteIdleScripts");
         return CoreEnvironment::WriteIdleScripts(state);
     }
-    PassResult WriteIdleScript(const AppState& state, const GameInfo& game) override {
-        calls.push_back(std::string("WriteIdleScript ") + game.id);
-        return CoreEnvironment::WriteIdleScript(state, game);
-    }
-    // A drive short of room cannot be made on demand: it stands in for Quake 3's.
-    PassChecks CheckRecordings(const AppState& state) override {
-        PassChecks checks = CoreEnvironment::CheckRecordings(state);
-        if (lowRoom) {
-            checks[IndexOf(Quake3())].lowRoom.push_back(*lowRoom);
+    // A drive short of room cannot be made on demand: `lowRoomFolder`'s stands for one.
+    std::optional<unsigned long long> FreeBytes(const std::string& folder) override {
+        if (folder == lowRoomFolder) {
+            return kLowRoomBytes;
         }
-        return checks;
+        return CoreEnvironment::FreeBytes(folder);
     }
 
     void Log(const std::string& call) {
@@ -164,12 +159,15 @@ class FakeEnvironment : public CoreEnvironment {
     }
 
     Calls& calls;
-    std::optional<LowRoom> lowRoom;
+    static constexpr unsigned long long kLowRoomBytes = 42ull << 20;
+    std::optional<std::string> lowRoomFolder;
     std::optional<std::string> folder;
     std::string storeFolder;
     bool settingsHeld = false;
     std::string failing;
     Moment now = {2000, 1, 9, 21, 14, 7};
+    // Run as each pass begins, to look at the files as they are then.
+    std::function<void()> atNow;
 };
 
 // The program's folder with a settings file pointing at two installed games.
@@ -194,7 +192,7 @@ class ControllerTest : public ::testing::Test {
     Calls calls;
     FakeShell shell{calls};
     FakeEnvironment environment{calls};
-    Controller controller{shell, environment};
+    Controller controller{shell, shell, environment};
 };
 
 TEST_F(ControllerTest, StartupLoadsSettingsGetsReadyAndShowsTheWindow) {
@@ -203,7 +201,7 @@ TEST_F(ControllerTest, StartupLoadsSettingsGetsReadyAndShowsTheWindow) {
               (Calls{"SetInstructions", "LoadSettings", "SetPrefix ctf_",
                      "SetFormat ddmmmyy-hhnnss", "SetFolderBox Quake2 " + temp.Win("Quake2"),
                      "SetFolderBox Quake3 " + temp.Win("Quake3"), "HideMain", "AddIcon", "Now",
-                     "WriteScripts", "ShowMain"}));
+                     "ShowMain"}));
     EXPECT_EQ(shell.instructions, InstructionsText());
     EXPECT_EQ(controller.State().AppFolder, temp.Win("app\\"));
     EXPECT_EQ(controller.State().DemoName, "ctf_09Jan00-211407");
@@ -220,11 +218,14 @@ TEST_F(ControllerTest, ReadyClosesHelpHidesAddsTheIconAndWritesAtOnce) {
     shell.helpVisible = true;
     environment.now.second = 9;
     controller.cmdReady_Click();
-    EXPECT_EQ(TakeCalls(), (Calls{"CloseHelp", "HideMain", "AddIcon", "Now", "WriteScripts"}));
+    EXPECT_EQ(TakeCalls(), (Calls{"CloseHelp", "HideMain", "AddIcon", "Now"}));
     EXPECT_EQ(controller.State().DemoName, "ctf_09Jan00-211409");
+    EXPECT_NE(Start().find("record \"ctf_09Jan00-211409\""), std::string::npos);
 
+    environment.now.second = 11;
     controller.cmdReady_Click();
-    EXPECT_EQ(TakeCalls(), (Calls{"HideMain", "AddIcon", "Now", "WriteScripts"}));
+    EXPECT_EQ(TakeCalls(), (Calls{"HideMain", "AddIcon", "Now"}));
+    EXPECT_NE(Start().find("record \"ctf_09Jan00-211411\""), std::string::npos);
 }
 
 TEST_F(ControllerTest, TickWritesWithWhatTheBoxesShowNow) {
@@ -234,7 +235,7 @@ TEST_F(ControllerTest, TickWritesWithWhatTheBoxesShowNow) {
     shell.format = "hh.nn.ss";
     environment.now.second = 17;
     controller.tmrMakeConfig_Timer();
-    EXPECT_EQ(TakeCalls(), (Calls{"Now", "WriteScripts"})) << "a tick hides or shows nothing";
+    EXPECT_EQ(TakeCalls(), Calls{"Now"}) << "a tick hides or shows nothing";
     EXPECT_NE(Start().find("record \"duel_21.14.17\""), std::string::npos);
 }
 
@@ -252,12 +253,15 @@ TEST_F(ControllerTest, PickedFolderSetsStateAndBoxAndIsWrittenAtOnce) {
     temp.Write("Other Q2/quake2.exe", "");
     shell.picked = temp.Win("Other Q2");
     std::string oldStop = temp.Read("Quake2/baseq2/wrax0.cfg");
+    std::string startAtPass;
+    environment.atNow = [&] { startAtPass = Start(); };
     controller.cmdQuake2_Click();
     EXPECT_EQ(TakeCalls(),
               (Calls{"Browse Please locate your Quake2 folder: from " + temp.Win("Quake2"),
-                     "SetFolderBox Quake2 " + temp.Win("Other Q2"), "WriteIdleScript Quake2", "Now",
-                     "WriteScripts"}));
-    // The old folder is no longer refreshed: its start script idles, its stop script stays.
+                     "SetFolderBox Quake2 " + temp.Win("Other Q2"), "Now"}));
+    // The old folder is no longer refreshed: its start script idles before the new folder's
+    // pass, its stop script stays.
+    EXPECT_EQ(startAtPass, testing::IdleScriptFile("Quake2"));
     EXPECT_EQ(Start(), testing::IdleScriptFile("Quake2"));
     EXPECT_EQ(temp.Read("Quake2/baseq2/wrax0.cfg"), oldStop);
     EXPECT_EQ(controller.State().CurrentGame, "Quake2");
@@ -271,11 +275,13 @@ TEST_F(ControllerTest, PickedFolderSetsStateAndBoxAndIsWrittenAtOnce) {
               std::string::npos);
     EXPECT_EQ(temp.Read("app/wrax.ini").find("Other"), std::string::npos);
 
+    environment.atNow = nullptr;
     shell.picked = "E:\\";
     controller.cmdQuake3_Click();
     EXPECT_EQ(TakeCalls(),
               (Calls{"Browse Please locate your Quake3 folder: from " + temp.Win("Quake3"),
-                     "SetFolderBox Quake3 E:", "WriteIdleScript Quake3", "Now", "WriteScripts"}));
+                     "SetFolderBox Quake3 E:", "Now"}));
+    EXPECT_EQ(temp.Read("Quake3/baseq3/wrax1.cfg"), testing::IdleScriptFile("Quake3"));
     EXPECT_EQ(controller.State().Q3Base, "E:\\baseq3\\");
     EXPECT_EQ(shell.states[IndexOf(Quake3())], GameOutcome::State::NotInstalled);
 }
@@ -289,13 +295,16 @@ TEST_F(ControllerTest, PickingTheFolderInUseAgainKeepsItsScriptsLive) {
     for (char& c : upper) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
+    std::string startAtPass;
+    environment.atNow = [&] { startAtPass = Start(); };
     for (const std::string& picked : {folder, folder + "\\", upper}) {
         SCOPED_TRACE(picked);
         shell.picked = picked;
         controller.cmdQuake2_Click();
         Calls log = TakeCalls();
-        EXPECT_EQ(std::count(log.begin(), log.end(), "WriteIdleScript Quake2"), 0);
-        EXPECT_EQ(log.back(), "WriteScripts");
+        EXPECT_EQ(log.back(), "Now");
+        EXPECT_NE(startAtPass, testing::IdleScriptFile("Quake2"))
+            << "the start script in use is not idled before the pass";
         EXPECT_NE(Start(), ScriptText(Quake2(), ScriptKind::Idle, ""))
             << "the start script in use stays live";
     }
@@ -311,13 +320,16 @@ TEST_F(ControllerTest, ATickWhileBrowsingUsesTheFolderSetBefore) {
     shell.duringBrowse = [this] {
         controller.tmrMakeConfig_Timer();
         EXPECT_FALSE(temp.Exists("New/baseq2/wrax1.cfg")) << "the tick wrote the old folder";
+        EXPECT_NE(Start().find("record \"ctf_09Jan00-211430\""), std::string::npos);
     };
     TakeCalls();
     controller.cmdQuake2_Click();
     EXPECT_EQ(TakeCalls(),
               (Calls{"Browse Please locate your Quake2 folder: from " + temp.Win("Quake2"), "Now",
-                     "WriteScripts", "SetFolderBox Quake2 " + temp.Win("New"),
-                     "WriteIdleScript Quake2", "Now", "WriteScripts"}));
+                     "SetFolderBox Quake2 " + temp.Win("New"), "Now"}));
+    EXPECT_EQ(Start(), testing::IdleScriptFile("Quake2"));
+    EXPECT_NE(temp.Read("New/baseq2/wrax1.cfg").find("record \"ctf_09Jan00-211430\""),
+              std::string::npos);
     EXPECT_EQ(controller.State().DemoName, "ctf_09Jan00-211430");
     EXPECT_EQ(controller.State().Q2Folder, temp.Win("New\\"));
 }
@@ -368,7 +380,7 @@ TEST_F(ControllerTest, EveryStepOfTheShutdownRunsWhenOneFails) {
     for (const std::string step :
          {"StopTimer", "SaveSettings", "WriteIdleScripts", "CloseAllWindows"}) {
         SCOPED_TRACE(step);
-        Controller fresh{shell, environment};
+        Controller fresh{shell, shell, environment};
         fresh.Form_Load();
         // A prefix of this round's own, to tell its save from an earlier one.
         shell.prefix = step + "_";
@@ -408,7 +420,7 @@ TEST_F(ControllerTest, ASettingsFileThatCannotBeReadIsNeverWrittenOver) {
         temp.Write("app/wrax.ini", file);
         temp.Write("Quake2/baseq2/wrax1.cfg", "");
         environment.settingsHeld = true;
-        Controller fresh{shell, environment};
+        Controller fresh{shell, shell, environment};
         fresh.Form_Load();
         EXPECT_EQ(shell.prefix, "");
         EXPECT_EQ(fresh.State().Q2Folder, AppState{}.Q2Folder);
@@ -493,7 +505,7 @@ TEST_F(ControllerTest, ANewDemoWhateverItsNameGetsTheNextRecordingANewName) {
     for (const Case& c : cases) {
         temp.Write(c.file, "");
         controller.DemoFolders_Change(demos);
-        EXPECT_EQ(TakeCalls(), (Calls{"Now", "WriteScripts"})) << c.file;
+        EXPECT_EQ(TakeCalls(), Calls{"Now"}) << c.file;
         EXPECT_EQ(controller.State().DemoName, c.name);
         EXPECT_NE(Start().find("record \"" + std::string(c.name) + "\""), std::string::npos);
         EXPECT_EQ(shell.preview, c.name);
@@ -562,10 +574,8 @@ TEST_F(ControllerTest, WhatWouldLoseARecordingWarnsInTheEmblemAndTheIcon) {
          },
          {{{temp.Win("Quake3\\cpma\\wrax1.cfg"), nullptr, "cpma"}}, {}}},
         {"a drive short of room",
-         [this] {
-             environment.lowRoom = LowRoom{"C:", 42ull << 20};
-         },
-         {{}, {{"C:", 42ull << 20}}}},
+         [this] { environment.lowRoomFolder = temp.Win("Quake3\\"); },
+         {{}, {{DriveOf(temp.Win("Quake3\\")), FakeEnvironment::kLowRoomBytes}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -579,7 +589,7 @@ TEST_F(ControllerTest, WhatWouldLoseARecordingWarnsInTheEmblemAndTheIcon) {
         EXPECT_EQ(shell.iconTip, "Wrax: Quake 3 may lose a recording");
 
         std::filesystem::remove(temp.Native("Quake3/cpma/wrax1.cfg"));
-        environment.lowRoom.reset();
+        environment.lowRoomFolder.reset();
         controller.tmrMakeConfig_Timer();
         EXPECT_EQ(shell.states, (std::array<State, kGameCount>{State::Written, State::Written}));
         EXPECT_EQ(shell.descriptions, plain);
@@ -647,7 +657,7 @@ TEST_F(ControllerTest, OnlyAFirstStartLooksWhereTheStoresPutTheGames) {
         environment.folder = c.programFolder ? std::optional(app.Win()) : std::nullopt;
         environment.storeFolder = app.Win("q3store\\");
         calls.clear();
-        Controller fresh{shell, environment};
+        Controller fresh{shell, shell, environment};
         fresh.Form_Load();
 
         std::string shown = c.looksUp ? app.Win("q3store") : temp.Win("Quake3");

@@ -84,11 +84,17 @@ TEST(Texts, AFailedWriteWithoutTheBaseFolderSaysWhichFolderToPick) {
         const std::string script = state.*c.game.base + "wrax1.cfg";
         ASSERT_FALSE(platform::ReplaceFileWhole(script, "x", platform::Durability::Cached));
         platform::ErrorCode error = platform::LastError();
+        // The pass records what it found on disk; the text reads only that.
+        const Moment time = {2000, 1, 9, 21, 14, 7};
+        GameOutcome outcome = WriteScripts(state, time).games[IndexOf(c.game)];
+        ASSERT_EQ(outcome.state, GameOutcome::State::Failed);
+        EXPECT_EQ(outcome.failedPath, script);
+        EXPECT_EQ(outcome.error, error);
+        EXPECT_TRUE(outcome.baseFolderMissing);
 
         std::string hint = c.hint;
         hint.replace(hint.find("%s"), 2, DisplayFolder(temp.Win()));
-        EXPECT_EQ(GameStateText(c.game, state, {GameOutcome::State::Failed, script, error},
-                                {2000, 1, 9, 21, 14, 7}),
+        EXPECT_EQ(GameStateText(c.game, state, outcome, time),
                   std::string(c.game.displayName) + ": cannot write " + script + ": " +
                       platform::ErrorText(error) + "\r\n" + hint);
     }

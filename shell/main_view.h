@@ -1,0 +1,49 @@
+// What the controller shows in the main window and its notification-area icon. The main window
+// provides these; the tests provide a recording fake.
+#pragma once
+
+#include <string>
+
+#include "app_state.h"
+#include "scripts.h"
+
+namespace wrax {
+
+enum class IconLook { Normal, Warning };
+
+// The two boxes the demo's name is made of.
+struct NameBoxes {
+    std::string prefix;
+    std::string format;
+};
+
+class MainView {
+  public:
+    virtual ~MainView() = default;
+
+    virtual void SetInstructions(const std::string& text) = 0;
+    virtual NameBoxes ReadNameBoxes() = 0;
+    virtual void SetPrefix(const std::string& text) = 0;
+    virtual void SetFormat(const std::string& text) = 0;
+    virtual void SetFolderBox(const GameInfo& game, const std::string& text) = 0;
+    virtual void FocusReady() = 0;
+    // The name the start key records next, shown with the prefix and format boxes.
+    virtual void SetNamePreview(const std::string& name) = 0;
+    // The game's emblem in colour, greyed or marked with a warning, and what it means in words.
+    virtual void ShowGameState(const GameInfo& game, GameOutcome::State state,
+                               const std::string& description) = 0;
+
+    virtual void ShowMain() = 0;
+    virtual void HideMain() = 0;
+    virtual void SetMainNormal() = 0;
+
+    // The notification-area icon that stands for the hidden window.
+    virtual void AddIcon() = 0;
+    virtual void RemoveIcon() = 0;
+    // Applies whether the icon is shown or not, so it is right when it is next added.
+    virtual void SetIconLook(IconLook look, const std::string& tip) = 0;
+
+    virtual void StopTimer() = 0;
+};
+
+}  // namespace wrax

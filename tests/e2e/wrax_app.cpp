@@ -307,11 +307,21 @@ bool WraxApp::Start(DWORD dpi) {
     }
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    // Suspended until it is in the job, so nothing it does escapes it.
-    if (!CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED,
-                        nullptr, Path(workingFolder_).c_str(), &startup, &process_)) {
-        ADD_FAILURE() << "cannot start " << exe << ": error " << GetLastError();
-        return false;
+    // Suspended until it is in the job, so nothing it does escapes it. On a loaded machine Wine
+    // now and then fails to make a process (ERROR_INTERNAL_ERROR) before the program runs at
+    // all: that says nothing of the program, so it is tried once more.
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED,
+                           nullptr, Path(workingFolder_).c_str(), &startup, &process_)) {
+            break;
+        }
+        const DWORD error = GetLastError();
+        if (attempt == 2) {
+            ADD_FAILURE() << "cannot start " << exe << ": error " << error;
+            return false;
+        }
+        std::fprintf(stderr, "note: starting %s failed with error %lu; trying once more\n",
+                     exe.c_str(), error);
     }
     if (!AssignProcessToJobObject(job_, process_.hProcess)) {
         ADD_FAILURE() << "cannot put " << exe << " into the test's job: error " << GetLastError();

@@ -207,6 +207,33 @@ int LastOfSameLength(int number) {
     return number == 1 ? 1 : std::min(last, kMaxDemoNumber);
 }
 
+// A file that came into a demos folder since the last look is the game recording, under
+// whatever name its client made of the start script's: that name counts as taken from now on.
+bool CountNameIfDemoAppeared(const AppState& state, DemoListings& listings) {
+    bool appeared = listings.TakeAppeared();
+    if (appeared && !state.DemoName.empty()) {
+        listings.CountTaken(state.DemoName);
+    }
+    return appeared;
+}
+
+// The numbers the names counted as taken carry after the folded stem, sorted.
+std::vector<int> CountedNumbers(const DemoListings& listings, const std::string& folded) {
+    std::vector<int> numbers;
+    for (const std::string& name : listings.CountedTaken()) {
+        if (name.compare(0, folded.size(), folded) != 0) {
+            continue;
+        }
+        std::string_view ending = std::string_view(name).substr(folded.size());
+        int number = NumberAfterStem(ending);
+        if (number != 0 && ending.empty()) {
+            numbers.push_back(number);
+        }
+    }
+    SortUnique(numbers);
+    return numbers;
+}
+
 // The first number no demo of its stem carries in any folder, nor a name counted as taken.
 std::string FirstFreeName(const AppState& state, const Moment& now, DemoListings& listings) {
     const DemoPlaces places = FindDemoPlaces(state, listings);
@@ -221,20 +248,10 @@ std::string FirstFreeName(const AppState& state, const Moment& now, DemoListings
             lists.push_back(&listings.StemNumbers(folder.path, folded, kGames[folder.game]));
         }
         // Every listing is up to date once the first stem's numbers are in.
-        if (first == 1 && listings.TakeAppeared() && !state.DemoName.empty()) {
-            listings.CountTaken(state.DemoName);
+        if (first == 1) {
+            CountNameIfDemoAppeared(state, listings);
         }
-        std::vector<int> counted;
-        for (const std::string& name : listings.CountedTaken()) {
-            if (name.compare(0, folded.size(), folded) == 0) {
-                std::string_view ending = std::string_view(name).substr(folded.size());
-                int number = NumberAfterStem(ending);
-                if (number != 0 && ending.empty()) {
-                    counted.push_back(number);
-                }
-            }
-        }
-        SortUnique(counted);
+        const std::vector<int> counted = CountedNumbers(listings, folded);
         lists.push_back(&counted);
         int free = FirstFreeFrom(lists, first);
         if (free <= last) {
@@ -329,11 +346,7 @@ bool DemoAppeared(const AppState& state, const std::string& folder, DemoListings
     for (const DemoFolder& demos : FindDemoPlaces(state, listings).folders) {
         listings.FoldedNames(demos.path);
     }
-    bool appeared = listings.TakeAppeared();
-    if (appeared && !state.DemoName.empty()) {
-        listings.CountTaken(state.DemoName);
-    }
-    return appeared;
+    return CountNameIfDemoAppeared(state, listings);
 }
 
 template <typename Read>

@@ -6,47 +6,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
-# DLLs that every Windows since 7 has in System32: the exe may import these and no others.
-system_dlls=(advapi32 comctl32 comdlg32 gdi32 kernel32 msvcrt ole32 oleaut32 shell32 shlwapi
-  user32 uxtheme version)
-
-check_imports() { # exe
-  local imports dll
-  imports=$(i686-w64-mingw32-objdump -p "$1" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z')
-  [ -n "$imports" ] || { echo "release: no import table read from $1" >&2; return 1; }
-  for dll in $imports; do
-    if [[ " ${system_dlls[*]} " != *" ${dll%.dll} "* ]]; then
-      echo "release: wrax.exe imports $dll, which is not a DLL of every Windows since 7" >&2
-      return 1
-    fi
-  done
-}
-
 commit=$(git rev-parse HEAD)
-if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
-  echo "release: uncommitted changes are not in the release; it is built from $commit" >&2
-fi
+# The zip's entries are dated by the commit too.
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct "$commit")}
-
-# A tree of its own holds exactly the commit, whatever the working tree holds.
 tree=build/release
-rm -rf "$tree"
-mkdir -p "$tree"
-git archive "$commit" | tar -x -C "$tree"
-(
-  cd "$tree"
-  cmake --preset win32 -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
-  cmake --build --preset win32 >/dev/null
-)
-exe=$tree/build/win32/shell/wrax.exe
+exe=$(scripts/build-release.sh win32 "$tree")
 # The version players see in the window and the scripts, "2.02", not the version record's.
 version=$(sed -n 's/^WRAX_VERSION_SHOWN:INTERNAL=//p' "$tree/build/win32/CMakeCache.txt")
 [ -n "$version" ] || { echo "release: no version in the build's cache" >&2; exit 1; }
-check_imports "$exe"
-if grep -q -e "Wrax.Test.Fault" -e "WRAX_TEST_REFRESH_MS" "$exe"; then
-  echo "release: wrax.exe carries the test build's hooks" >&2
-  exit 1
-fi
 
 zip=wrax-$version-win32.zip
 mkdir -p dist

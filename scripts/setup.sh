@@ -11,8 +11,8 @@ packages=(
   locales faketime python3 unzip fonts-ipafont-gothic
   # A real Quake 3 engine with free game data, to run the scripts Wrax writes.
   ioquake3 openarena
-  # The release exe is 32-bit: 32-bit Wine, and qemu where the kernel runs no 32-bit code.
-  wine32:i386 qemu-user-static
+  # The release exe is 32-bit: 32-bit Wine runs it where the kernel runs 32-bit code.
+  wine32:i386
 )
 
 missing=()

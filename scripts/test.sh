@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Every test: the core and controller natively with sanitizers, the same tests and the
 # end-to-end tests under Wine, the real Quake 3 engine on the scripts wrax.exe writes, the
-# release made twice and compared, its 32-bit exe end to end, and a bounded fuzz run. The last
-# line counts the tests of every stage, "wrax: N passed, N failed"; the script fails when a test
-# failed or a stage stopped.
+# release made twice and compared, its 32-bit exe end to end (where the kernel runs no 32-bit code,
+# a 64-bit build of the release's recipe in its place), and a bounded fuzz run. The last line
+# counts the tests of every stage, "wrax: N passed, N failed", with ", N skipped" when a stage
+# could not run some; the script fails when a test failed or a stage stopped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -12,6 +13,7 @@ configure() { cmake --preset "$1" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 
 passed=0
 failed=0
+skipped=0
 failed_stages=()
 stage_running=
 
@@ -47,12 +49,15 @@ run_ctest() { # command...
 }
 
 # Runs a command around one GoogleTest program and counts its tests from the program's summary,
-# "[  PASSED  ] 9 tests." and "[  FAILED  ] 1 test, listed below:". A command that failed without
-# a failed test, or ran none without saying it skipped, counts as one failure.
+# "[  PASSED  ] 9 tests." and "[  FAILED  ] 1 test, listed below:", and the tests it could not
+# run from its own line "skipped 9: why". A command that failed without a failed test, or ran none
+# without saying it skipped, counts as one failure.
 run_gtest() { # command...
-  local log status=0 ok bad
+  local log status=0 ok bad unrun
   log=$(mktemp)
   "$@" 2>&1 | tee "$log" || status=1
+  unrun=$(sed -n 's/^skipped \([0-9]*\): .*/\1/p' "$log" | tail -n 1)
+  skipped=$((skipped + ${unrun:-0}))
   ok=$(tr -d '\r' <"$log" | sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' | tail -n 1)
   bad=$(tr -d '\r' <"$log" | sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\?, listed below:.*/\1/p' | tail -n 1)
   ok=${ok:-0} bad=${bad:-0}
@@ -100,7 +105,11 @@ summary() {
     echo "failing stages: ${failed_stages[*]}"
     status=1
   fi
-  echo "wrax: $passed passed, $failed failed"
+  if [ "$skipped" -ne 0 ]; then
+    echo "wrax: $passed passed, $failed failed, $skipped skipped"
+  else
+    echo "wrax: $passed passed, $failed failed"
+  fi
   exit "$status"
 }
 trap summary EXIT
@@ -121,7 +130,7 @@ run_tap scripts/wine-session.sh tests/engine/ioquake3_demos.sh build/win64/shell
 stage release "the release, made twice from two clones and compared"
 run_check tests/release/reproducible.sh
 
-stage win32 "the release's 32-bit exe, end to end in 32-bit Wine (WRAX_SKIP_WIN32=1 skips it locally)"
+stage win32 "the release's 32-bit exe end to end, or where the kernel runs no 32-bit code a 64-bit build of its recipe (WRAX_NO_32BIT=1 takes that way, WRAX_SKIP_WIN32=1 skips it locally)"
 run_gtest tests/release/win32_e2e.sh build/dist/wrax-*-win32.zip
 
 stage bench "benchmark build (run it with build/bench/tests/bench/refresh_bench)"

@@ -23,7 +23,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/wrax-wine.XXXXXX")
 export WINEPREFIX="${kept_prefix:-$work/prefix}" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 # Debian's "wine" prefers the 32-bit loader whenever wine32 is installed, and a 64-bit prefix
-# would then also be set up on its 32-bit side, under emulation on a 64-bit-only kernel. Each
+# would then also be set up on its 32-bit side, which a 64-bit-only kernel cannot run. Each
 # session gets its loader by name, for "wine" and for Wine's own tools alike.
 mkdir "$work/bin"
 for tool in wine wine-stable; do
@@ -34,7 +34,7 @@ export PATH="$work/bin:$PATH" WINELOADER=$loader WINEARCH=$arch
 pids=()
 
 cleanup() {
-  # A Wine program still starting (slowly, under emulation) when the wineserver is told to end
+  # A Wine program still starting (slowly, on a loaded machine) when the wineserver is told to end
   # joins it afterwards and keeps it up: end it again until it stays ended.
   for _ in 1 2 3 4 5 6; do
     wineserver -k >/dev/null 2>&1

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The wrax.exe that players download, run as they get it: taken out of the release zip and
-# driven from outside by the end-to-end tests, built for 32 bits, in a 32-bit Wine session.
-# On a kernel that runs no 32-bit code the session runs under qemu's user emulation.
+# driven from outside by the end-to-end tests built for 32 bits, in a 32-bit Wine session.
+# Where the kernel runs no 32-bit code, the same tests drive a 64-bit wrax.exe that the release's
+# own recipe builds from the same commit, and the 32-bit runs count as skipped.
 #   win32_e2e.sh ZIP
 # WRAX_SKIP_WIN32=1 skips it while iterating locally; under CI it is never skipped.
+# WRAX_NO_32BIT=1 takes the 64-bit way on a kernel that runs 32-bit code, to check that way by
+# hand; under CI it has no effect there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-zip=$(realpath "$1")
+zip=$1
 
 if [ -n "${WRAX_SKIP_WIN32:-}" ]; then
   if [ "${CI:-}" = true ]; then
@@ -31,56 +34,46 @@ tests=(
 )
 filter=$(IFS=:; echo "${tests[*]}")
 
-# Where the kernel runs no 32-bit code, a binfmt_misc entry hands the programs to qemu. Made in a
-# user namespace of its own, the entry serves this session alone. A kernel without binfmt_misc in
-# user namespaces gets it for the whole machine, where the 64-bit Wine sessions then set up their
-# 32-bit side under emulation too: on only while the session runs, and off however this ends.
-binfmt=/proc/sys/fs/binfmt_misc
-entry=$binfmt/wrax-i386
-in_namespace=(unshare --user --map-root-user --mount --fork)
-emulation_off() {
-  if [ -e "$entry" ]; then echo 0 >"$entry"; fi
-}
-emulation_on() {
-  [ -e "$binfmt/register" ] || mount -t binfmt_misc binfmt_misc "$binfmt"
-  [ -e "$entry" ] || echo ':wrax-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' >"$binfmt/register"
-  echo 1 >"$entry"
-}
-
 work=$(mktemp -d "${TMPDIR:-/tmp}/wrax-win32.XXXXXX")
-trap 'emulation_off; rm -rf "$work"' EXIT
+trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
-python3 -m zipfile -e "$zip" "$work"
-
 cd "$root"
-cmake --preset win32-e2e -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
-cmake --build --preset win32-e2e >/dev/null
 
-# The session, started through the words given, if any. Emulation makes every step slower: the
-# waits are bounds, not the times the program must keep.
-session() {
-  WRAX_EXE=$work/wrax.exe WRAX_TIMEOUT_SCALE=${WRAX_TIMEOUT_SCALE:-$scale} "$@" \
-    scripts/wine-session.sh --win32 wine build/win32-e2e/tests/e2e/e2e_tests.exe \
-    --gtest_filter="$filter"
-}
-# Asked with the entry off, as a run that was killed may have left it on.
-emulation_off
-scale=10
-if /usr/lib/wine/wine --version >/dev/null 2>&1; then
-  echo "win32_e2e: this kernel runs 32-bit programs itself"
-  scale=1
-  session | tee "$work/log"
-elif "${in_namespace[@]}" mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null; then
-  echo "win32_e2e: this kernel runs no 32-bit code: qemu runs them, in a user namespace"
-  session "${in_namespace[@]}" bash -c "binfmt=$binfmt entry=$entry
-    $(declare -f emulation_on)
-    emulation_on && exec \"\$@\"" - | tee "$work/log"
+# Debian's wine32 loader answers only where the kernel runs 32-bit programs; elsewhere the
+# kernel refuses it ("Exec format error").
+if refusal=$(/usr/lib/wine/wine --version 2>&1 >/dev/null); then
+  if [ -z "${WRAX_NO_32BIT:-}" ]; then
+    bits=32
+    echo "win32_e2e: this kernel runs 32-bit programs: the zip's own wrax.exe, in 32-bit Wine"
+  elif [ "${CI:-}" = true ]; then
+    bits=32
+    echo "win32_e2e: WRAX_NO_32BIT has no effect under CI where the kernel runs 32-bit code"
+  else
+    bits=64
+    echo "win32_e2e: WRAX_NO_32BIT is set: the 64-bit way, as on a kernel without 32-bit code"
+  fi
 else
-  echo "win32_e2e: this kernel runs no 32-bit code: qemu runs them, for the whole machine"
-  emulation_on
-  session | tee "$work/log"
-  emulation_off
+  bits=64
+  echo "win32_e2e: this kernel runs no 32-bit code (/usr/lib/wine/wine: ${refusal##*: })"
 fi
+
+configure() { cmake --preset "$1" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null; }
+if [ "$bits" = 32 ]; then
+  python3 -m zipfile -e "$zip" "$work"
+  exe=$work/wrax.exe
+  configure win32-e2e
+  cmake --build --preset win32-e2e >/dev/null
+  session=(scripts/wine-session.sh --win32 wine build/win32-e2e/tests/e2e/e2e_tests.exe)
+else
+  echo "win32_e2e: the same tests drive a 64-bit wrax.exe built by the release's recipe from" \
+    "$(git rev-parse --short HEAD); the 32-bit exe's runs count as skipped"
+  exe=$root/$(scripts/build-release.sh win64-release build/release-win64)
+  configure win64
+  cmake --build --preset win64 --target e2e_tests >/dev/null
+  session=(scripts/wine-session.sh wine build/win64/tests/e2e/e2e_tests.exe)
+fi
+WRAX_EXE=$exe "${session[@]}" --gtest_filter="$filter" | tee "$work/log"
+
 # A renamed test would leave its pattern matching nothing, and the run would still pass.
 tr -d '\r' <"$work/log" >"$work/ran"
 for test in "${tests[@]}"; do
@@ -89,3 +82,6 @@ for test in "${tests[@]}"; do
     exit 1
   }
 done
+if [ "$bits" = 64 ]; then
+  echo "skipped $(grep -c '^\[ RUN      \]' "$work/ran"): the same tests of the 32-bit exe"
+fi

@@ -43,6 +43,13 @@ exe=$tree/build/win32/shell/wrax.exe
 version=$(sed -n 's/^WRAX_VERSION_SHOWN:INTERNAL=//p' "$tree/build/win32/CMakeCache.txt")
 [ -n "$version" ] || { echo "release: no version in the build's cache" >&2; exit 1; }
 check_imports "$exe"
+# The exe players download has a budget of 300 KiB; the linker map beside it says what grew.
+budget=307200
+size=$(stat -c %s "$exe")
+if [ "$size" -gt "$budget" ]; then
+  echo "release: wrax.exe is $size bytes, over its budget of $budget; see $tree/build/win32/shell/wrax.map" >&2
+  exit 1
+fi
 if grep -q -e "Wrax.Test.Fault" -e "WRAX_TEST_REFRESH_MS" "$exe"; then
   echo "release: wrax.exe carries the test build's hooks" >&2
   exit 1
@@ -62,5 +69,5 @@ if ! "$tree/scripts/check-placeholders.sh" "$unpacked"/*; then
 fi
 mv "dist/$zip.partial" "dist/$zip"
 (cd dist && sha256sum "$zip" >SHA256SUMS.partial && mv SHA256SUMS.partial SHA256SUMS)
-echo "release: dist/$zip ($(stat -c %s "dist/$zip") bytes) from $commit"
+echo "release: dist/$zip ($(stat -c %s "dist/$zip") bytes, wrax.exe $size of $budget) from $commit"
 cat dist/SHA256SUMS

@@ -80,24 +80,24 @@ struct DemoPlaces {
 };
 
 // Each client that builds its demo's path from its working folder, "./<game dir>/demos/<name>"
-// and the extension, fits it in its buffer, and Windows, opening it from the game folder, in
-// MAX_PATH with the game folder before it. The longest subfolder stands for the game dir, so a
-// name that fits there fits in whichever mod the player records.
+// and the extension, must fit it in its buffer, and Windows, opening it from the game folder,
+// in MAX_PATH with the game folder before it. The longest subfolder stands for the game dir, so
+// a name that fits there fits in whichever mod the player records.
 void FitRecordPath(const GameInfo& game, const std::string& folder,
                    const std::vector<std::string>& subfolders, NameRules& rules) {
-    const size_t windowsPathBytes = 260;
+    const size_t windowsPathBytes = 260;  // MAX_PATH, the closing zero among them
     size_t gameDir = std::strlen(game.baseSubfolder) - 1;
     for (const std::string& subfolder : subfolders) {
         gameDir = std::max(gameDir, subfolder.size());
     }
-    // "/demos/", the extension and the closing zero byte.
-    size_t below = gameDir + 1 + std::strlen(kDemoFolderName) + 1 +
-                   std::strlen(game.demoExtensions.front()) + 1;
+    // The game dir, "/demos/", the extension and the closing zero byte.
+    size_t fromGameDir = gameDir + 1 + std::strlen(kDemoFolderName) + 1 +
+                         std::strlen(game.demoExtensions.front()) + 1;
     auto roomIn = [](size_t limit, size_t used) { return used < limit ? limit - used : 0; };
     for (const ClientInfo& client : game.clients) {
         if (client.recordPathBytes != 0) {
-            size_t room = std::min(roomIn(client.recordPathBytes, std::strlen("./") + below),
-                                   roomIn(windowsPathBytes, folder.size() + below));
+            size_t room = std::min(roomIn(client.recordPathBytes, std::strlen("./") + fromGameDir),
+                                   roomIn(windowsPathBytes, folder.size() + fromGameDir));
             rules.maxBytes = std::min(rules.maxBytes, std::max(room, kMinDemoNameBytes));
         }
     }

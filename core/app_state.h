@@ -70,18 +70,18 @@ struct ClientInfo {
     // every start script, live or idle, must be as long as every other.
     bool cachesScriptLength = false;
 
-    // What its record command does with the argument on the way to a file name:
-    // bytes of it kept; 0 where only the path limits the name;
+    // What its record command does with the argument on the way to a file name. Bytes of it
+    // kept; 0 where only the path limits the name.
     size_t maxNameBytes = 0;
     HighBytes highBytes = HighBytes::AsTheyStand;
-    // sequences that make it refuse the path: the name and the extension's dot after it count;
+    // Sequences that make it refuse the path: the name and the extension's dot after it count.
     std::vector<const char*> refusedRuns = {};
-    // bytes it splits the path at wherever they stand, the trail byte of a double-byte character
-    // included;
+    // Bytes it splits the path at wherever they stand, the trail byte of a double-byte character
+    // included.
     const char* separators = "";
-    // characters it reads as something else at the start of the argument;
+    // Characters it reads as something else at the start of the argument.
     const char* optionMarks = "";
-    // endings it drops from the name, or where it adds no extension of its own, by case.
+    // Endings it drops from the name, or where it adds no extension of its own, by case.
     std::vector<const char*> keptExtensions = {};
 };
 

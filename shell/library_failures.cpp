@@ -3,6 +3,8 @@
 // routine, whose exceptions carry their message in a string of the old ABI: linking it brings that
 // whole second string type, some 50 KB. The program catches every failure alike, whatever its
 // type, and shows no message, so the ones it can meet are thrown here as running out of memory.
+// Code that needs another of them brings the library's object back, and the link then fails on
+// two definitions: add that one here.
 #include <new>
 
 namespace std {

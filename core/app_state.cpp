@@ -6,93 +6,112 @@
 namespace wrax {
 
 const std::array<GameInfo, kGameCount> kGames = {{
-    {"Quake2",
-     &AppState::Q2Folder,
-     &AppState::Q2Base,
-     // yquake2/yquake2 Makefile and CMakeLists.txt: yquake2.exe, and quake2.exe as its wrapper;
-     // skullernet/q2pro .ci/nightly.sh: q2pro.exe, q2pro64.exe; Knightmare's KMQuake2 project
-     // files (m-x-d/KMQuake2 projects/VS2017/kmquake2/kmquake2.vcxproj): kmquake2.exe, 32-bit
-     // only; tastyspleen/r1q2-archive quake2.dsp: r1q2.exe, 32-bit only.
-     {"quake2.exe", "yquake2.exe", "q2pro.exe", "q2pro64.exe", "kmquake2.exe", "r1q2.exe"},
-     "baseq2\\",
-     "C:\\Quake2\\",
-     "Q2Folder",
-     "Quake 2",
-     {{
+    {.id = "Quake2",
+     .folder = &AppState::Q2Folder,
+     .base = &AppState::Q2Base,
+     .baseSubfolder = "baseq2\\",
+     .defaultFolder = "C:\\Quake2\\",
+     .settingsKey = "Q2Folder",
+     .displayName = "Quake 2",
+     .scripts = {{
          {{"record ", true}, {"echo"}, {"echo"}, {"echo [RECORDING]"}, {"echo"}},
          {{"stop"}, {"echo"}, {"echo"}, {"echo \"[NOT RECORDING]\""}, {"echo"}},
          {{"play world/klaxon2"}, {"echo"}, {"echo"}, {"echo \"[WRAX IS NOT RUNNING]\""}, {"echo"}},
      }},
      // Every client records with "record" into demos\ of its game folder (client/cl_main.c);
      // Q2PRO compresses with -z (src/client/demo.c).
-     {".dm2", ".dm2.gz"},
-     // Yamagi: Documents (src/backends/windows/system.c Sys_GetHomeDir), searched first unless
-     // portable (src/common/filesystem.c FS_BuildRawPath adds it last, FS_AddDirToSearchPath puts
-     // each at the head); KMQuake2: Saved Games (NT6_SAVEDIR of its Windows system code), put at
-     // the head of the path by qcommon/files.c FS_AddSaveGameDirectory. Q2PRO (src/common/files.c
-     // setup_base_paths: no homedir unless set) and r1q2 keep everything in the game folder.
-     // Every client puts the mod the player runs (game) at the head of the path, before baseq2:
-     // id's qcommon/files.c FS_SetGamedir, which r1q2 and KMQuake2 keep, Yamagi's
-     // FS_BuildGameSpecificSearchPath, Q2PRO's setup_game_paths.
-     {{platform::KnownFolder::Documents, "YamagiQ2\\", "Yamagi Quake II"},
-      {platform::KnownFolder::SavedGames, "KMQuake2\\", "KMQuake2"}},
+     .demoExtensions = {".dm2", ".dm2.gz"},
      // Steam's Quake II: the classic game in the root of its folder.
-     "2320",
+     .steamAppId = "2320",
      // GOG's classic Quake II (the key Paril/q2pro's src/windows/system.c reads), then the App
      // Paths entry of the retail CD installer (read by some Quake 3 engines' Sys_Q2_Path).
-     {{platform::RegistryRoot::LocalMachine, "SOFTWARE\\GOG.com\\Games\\1441704824", "path"},
-      {platform::RegistryRoot::LocalMachine,
-       "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Quake2_exe", "Path"}},
-     {},
-     // quake2.exe's MAX_OSPATH.
-     128,
-     {
-         // id-Software/Quake-2 client/cl_main.c CL_Record_f: "<game dir>/demos/<name>.dm2",
-         // opened with fopen; qcommon/files.c FS_CreatePath makes a folder at every '/'.
-         {"quake2.exe", 0, ClientRules::HighBytes::AsTheyStand, {}, "/", "", {}},
-         // yquake2/yquake2 src/common/filesystem.c FS_CreatePath refuses "..";
-         // src/common/shared/shared.c Q_fopen converts the path from UTF-8.
-         {"Yamagi Quake II", 0, ClientRules::HighBytes::ReadAsUtf8, {".."}, "/", "", {}},
-         // skullernet/q2pro src/common/cmd.c Cmd_ParseOptions takes "-..." for an option;
-         // src/common/files.c easy_open_write: FS_NormalizePathBuffer splits at '/' and '\'
-         // and drops a name "." or ".." (here any name that starts with two dots, or is one),
-         // FS_CleanupPath replaces what is not printable ASCII, and COM_CompareExtension adds no
-         // ".dm2" to a name that ends in it.
-         {"Q2PRO", 0, ClientRules::HighBytes::Replaced, {"/.."}, "/\\", "-", {".dm2"}},
-         // m-x-d/KMQuake2 client/cl_main.c CL_Record_f opens with fopen; qcommon/files.c
-         // FS_CreatePath refuses these.
-         {"KMQuake2",
-          0,
-          ClientRules::HighBytes::AsTheyStand,
-          {"..", "::", "\\\\", "//"},
-          "/\\",
-          "",
-          {}},
-         // tastyspleen/r1q2-archive client/cl_main.c CL_Record_f refuses these in the argument.
-         {"r1q2", 0, ClientRules::HighBytes::AsTheyStand, {".."}, "/\\", "", {}},
-     },
-     // r1q2's default fs_cache 7 keeps each loose file's path and length, and FS_LoadFile reads
-     // that many bytes (tastyspleen/r1q2-archive qcommon/files.c FS_FOpenFile, FS_LoadFile).
-     true},
-    {"Quake3",
-     &AppState::Q3Folder,
-     &AppState::Q3Base,
-     // ioquake/ioq3 cmake/identity.cmake: ioquake3.exe; its Makefile before CMake:
-     // ioquake3.x86.exe, ioquake3.x86_64.exe. ec-/Quake3e Makefile and
-     // .github/workflows/build.yml: quake3e.exe, quake3e.x64.exe and the Vulkan builds
-     // quake3e-vulkan.exe, quake3e-vulkan.x64.exe. myT/cnq3 makefiles/premake5.lua (read in its
-     // fork shubin/cnqc): cnq3-x86.exe, cnq3-x64.exe. JBustos22/oDFe Makefile (CNAME, ARCHEXT)
-     // and .github/workflows/build.yml: oDFe.exe, oDFe.x64.exe, oDFe.arm64.exe and the Vulkan
-     // builds oDFe.vk.exe, oDFe.vk.x64.exe, oDFe.vk.arm64.exe.
-     {"quake3.exe", "ioquake3.exe", "ioquake3.x86.exe", "ioquake3.x86_64.exe", "quake3e.exe",
-      "quake3e.x64.exe", "quake3e-vulkan.exe", "quake3e-vulkan.x64.exe", "cnq3-x86.exe",
-      "cnq3-x64.exe", "oDFe.exe", "oDFe.x64.exe", "oDFe.arm64.exe", "oDFe.vk.exe",
-      "oDFe.vk.x64.exe", "oDFe.vk.arm64.exe"},
-     "baseq3\\",
-     "C:\\Quake3\\",
-     "Q3Folder",
-     "Quake 3",
-     {{
+     .installKeys =
+         {{platform::RegistryRoot::LocalMachine, "SOFTWARE\\GOG.com\\Games\\1441704824", "path"},
+          {platform::RegistryRoot::LocalMachine,
+           "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Quake2_exe", "Path"}},
+     .storeFolders = {},
+     // Every client puts the mod the player runs (game) at the head of the search path, before
+     // baseq2: id's qcommon/files.c FS_SetGamedir, which r1q2 and KMQuake2 keep, Yamagi's
+     // FS_BuildGameSpecificSearchPath, Q2PRO's setup_game_paths.
+     .clients =
+         {
+             {
+                 .name = "quake2.exe",
+                 .programs = {"quake2.exe"},
+                 // id-Software/Quake-2 client/cl_main.c CL_Record_f: Com_sprintf of
+                 // "%s/demos/%s.dm2" with FS_Gamedir() into name[MAX_OSPATH], 128 bytes
+                 // (game/q_shared.h), then fopen; qcommon/files.c FS_InitFilesystem: basedir is
+                 // ".", and FS_SetGamedir makes the game dir "<basedir>/<mod>".
+                 .recordPathBytes = 128,
+                 // qcommon/files.c FS_CreatePath makes a folder at every '/'.
+                 .separators = "/",
+             },
+             {
+                 .name = "Yamagi Quake II",
+                 // yquake2/yquake2 Makefile and CMakeLists.txt: yquake2.exe, and a wrapper named as
+                 // the original's program, counted there.
+                 .programs = {"yquake2.exe"},
+                 // Documents (src/backends/windows/system.c Sys_GetHomeDir), searched first unless
+                 // portable (src/common/filesystem.c FS_BuildRawPath adds it last,
+                 // FS_AddDirToSearchPath puts each at the head).
+                 .homeFolder = KnownSubfolder{platform::KnownFolder::Documents, "YamagiQ2\\"},
+                 // src/common/shared/shared.c Q_fopen converts the path from UTF-8.
+                 .highBytes = HighBytes::ReadAsUtf8,
+                 // src/common/filesystem.c FS_CreatePath refuses "..".
+                 .refusedRuns = {".."},
+                 .separators = "/",
+             },
+             {
+                 .name = "Q2PRO",
+                 // skullernet/q2pro .ci/nightly.sh.
+                 .programs = {"q2pro.exe", "q2pro64.exe"},
+                 // Everything in the game folder: src/common/files.c setup_base_paths sets no
+                 // homedir unless the player does.
+                 // src/common/files.c easy_open_write: FS_CleanupPath replaces what is not
+                 // printable ASCII.
+                 .highBytes = HighBytes::Replaced,
+                 // FS_NormalizePathBuffer splits at '/' and '\' and drops a name "." or ".." (here
+                 // any name that starts with two dots, or is one).
+                 .refusedRuns = {"/.."},
+                 .separators = "/\\",
+                 // src/common/cmd.c Cmd_ParseOptions takes "-..." for an option.
+                 .optionMarks = "-",
+                 // COM_CompareExtension adds no ".dm2" to a name that ends in it.
+                 .keptExtensions = {".dm2"},
+             },
+             {
+                 .name = "KMQuake2",
+                 // Knightmare's project files (m-x-d/KMQuake2
+                 // projects/VS2017/kmquake2/kmquake2.vcxproj): 32-bit only.
+                 .programs = {"kmquake2.exe"},
+                 // Saved Games (NT6_SAVEDIR of its Windows system code), put at the head of the
+                 // path by qcommon/files.c FS_AddSaveGameDirectory.
+                 .homeFolder = KnownSubfolder{platform::KnownFolder::SavedGames, "KMQuake2\\"},
+                 // client/cl_main.c CL_Record_f opens with fopen; qcommon/files.c FS_CreatePath
+                 // refuses these.
+                 .refusedRuns = {"..", "::", "\\\\", "//"},
+                 .separators = "/\\",
+             },
+             {
+                 .name = "r1q2",
+                 // tastyspleen/r1q2-archive quake2.dsp: 32-bit only. Everything in the game folder.
+                 .programs = {"r1q2.exe"},
+                 // Its default fs_cache 7 keeps each loose file's path and length, and FS_LoadFile
+                 // reads that many bytes (qcommon/files.c FS_FOpenFile, FS_LoadFile).
+                 .cachesScriptLength = true,
+                 // client/cl_main.c CL_Record_f refuses these in the argument.
+                 .refusedRuns = {".."},
+                 .separators = "/\\",
+             },
+         }},
+    {.id = "Quake3",
+     .folder = &AppState::Q3Folder,
+     .base = &AppState::Q3Base,
+     .baseSubfolder = "baseq3\\",
+     .defaultFolder = "C:\\Quake3\\",
+     .settingsKey = "Q3Folder",
+     .displayName = "Quake 3",
+     .scripts = {{
          {{"set g_syncronousClients 1"},
           {"record ", true},
           {"set g_syncronousClients 0"},
@@ -108,57 +127,86 @@ const std::array<GameInfo, kGameCount> kGames = {{
      }},
      // Quake3e records to .tmp and renames it when the recording stops (code/client/cl_main.c);
      // CNQ3 writes .dm_68 (code/client/cl_main.cpp).
-     {".dm_#", ".tmp"},
-     // ioquake3: %APPDATA%\Quake3 (code/sys/sys_win32.c Sys_DefaultHomePath), searched before
-     // fs_basepath (code/qcommon/files.c FS_InitPathVars, FS_AddGameDirectories). Quake3e (built
-     // without USE_PROFILES: code/qcommon/files.c FS_Startup takes fs_basepath for fs_homepath)
-     // and CNQ3 keep everything in the game folder. Every client adds the mod the player runs
-     // (fs_game) after baseq3, so it is searched first: FS_Startup of id's code/qcommon/files.c,
-     // which CNQ3 keeps, of ioquake3's and of Quake3e's.
-     {{platform::KnownFolder::RoamingAppData, "Quake3\\", "ioquake3"}},
+     .demoExtensions = {".dm_#", ".tmp"},
      // The app and GOG game that ioquake3's Sys_SteamPath and Sys_GogPath look for
      // (code/sys/sys_win32.c), then the retail CD installer's key (read by Quake 3 tools and
      // engines alike, INSTALLPATH).
-     "2200",
-     {{platform::RegistryRoot::LocalMachine, "SOFTWARE\\GOG.com\\Games\\1441704920", "path"},
-      {platform::RegistryRoot::LocalMachine, "SOFTWARE\\Id\\Quake III Arena", "INSTALLPATH"}},
+     .steamAppId = "2200",
+     .installKeys =
+         {{platform::RegistryRoot::LocalMachine, "SOFTWARE\\GOG.com\\Games\\1441704920", "path"},
+          {platform::RegistryRoot::LocalMachine, "SOFTWARE\\Id\\Quake III Arena", "INSTALLPATH"}},
      // The Microsoft Store's, where ioquake3 looks (code/sys/sys_win32.c
      // Sys_MicrosoftStorePath): the 64-bit Program Files folder.
-     {{platform::KnownFolder::ProgramFiles, "ModifiableWindowsApps\\Quake 3\\EN\\"}},
-     // Its 256-byte path buffer: a name that fits in 63 bytes fits wherever Windows can record.
-     0,
-     {
-         // id-Software/Quake-III-Arena code/client/cl_main.c CL_Record_f keeps MAX_QPATH - 1
-         // bytes; code/qcommon/files.c FS_CreatePath refuses ".." and "::" and makes a folder at
-         // every separator, after FS_ReplaceSeparators.
-         {"quake3.exe", 63, ClientRules::HighBytes::AsTheyStand, {"..", "::"}, "/\\", "", {}},
-         // ioquake/ioq3: the same in code/client/cl_main.c CL_Record_f and
-         // code/qcommon/files.c FS_CreatePath; code/sys/sys_win32.c Sys_FOpen calls fopen.
-         {"ioquake3", 63, ClientRules::HighBytes::AsTheyStand, {"..", "::"}, "/\\", "", {}},
-         // ec-/Quake3e code/client/cl_main.c CL_Record_f drops a ".dm_68" or ".dm_71" ending;
-         // code/qcommon/files.c FS_CheckDirTraversal refuses these, FS_CreatePath splits at
-         // separators; code/win32/win_main.c Sys_FOpen calls fopen.
-         {"Quake3e",
-          0,
-          ClientRules::HighBytes::AsTheyStand,
-          {"../", "..\\", "::"},
-          "/\\",
-          "",
-          {".dm_68", ".dm_71"}},
-         // JBustos22/oDFe: Quake3e's code/client/cl_main.c CL_Record_f and
-         // code/qcommon/files.c FS_CheckDirTraversal, unchanged.
-         {"oDFe",
-          0,
-          ClientRules::HighBytes::AsTheyStand,
-          {"../", "..\\", "::"},
-          "/\\",
-          "",
-          {".dm_68", ".dm_71"}},
-         // shubin/cnqc (myT/cnq3's fork) code/client/cl_main.cpp CL_Record_f; code/qcommon/
-         // files.cpp FS_CreatePath refuses ".." and "::" and splits at separators; fopen.
-         {"CNQ3", 0, ClientRules::HighBytes::AsTheyStand, {"..", "::"}, "/\\", "", {}},
-     },
-     false},
+     .storeFolders = {{platform::KnownFolder::ProgramFiles,
+                       "ModifiableWindowsApps\\Quake 3\\EN\\"}},
+     // Every client adds the mod the player runs (fs_game) after baseq3, so it is searched first:
+     // FS_Startup of id's code/qcommon/files.c, which CNQ3 keeps, of ioquake3's and of Quake3e's.
+     // Their path buffers hold 256 bytes: a name that fits in 63 fits wherever Windows can record.
+     .clients =
+         {
+             {
+                 .name = "quake3.exe",
+                 .programs = {"quake3.exe"},
+                 // id-Software/Quake-III-Arena code/client/cl_main.c CL_Record_f keeps MAX_QPATH -
+                 // 1 bytes.
+                 .maxNameBytes = 63,
+                 // code/qcommon/files.c FS_CreatePath refuses ".." and "::" and makes a folder at
+                 // every separator, after FS_ReplaceSeparators.
+                 .refusedRuns = {"..", "::"},
+                 .separators = "/\\",
+             },
+             {
+                 .name = "ioquake3",
+                 // ioquake/ioq3 cmake/identity.cmake: ioquake3.exe; its Makefile before CMake:
+                 // ioquake3.x86.exe, ioquake3.x86_64.exe.
+                 .programs = {"ioquake3.exe", "ioquake3.x86.exe", "ioquake3.x86_64.exe"},
+                 // %APPDATA%\Quake3 (code/sys/sys_win32.c Sys_DefaultHomePath), searched before
+                 // fs_basepath (code/qcommon/files.c FS_InitPathVars, FS_AddGameDirectories).
+                 .homeFolder = KnownSubfolder{platform::KnownFolder::RoamingAppData, "Quake3\\"},
+                 // The original's code/client/cl_main.c CL_Record_f and code/qcommon/files.c
+                 // FS_CreatePath, unchanged; code/sys/sys_win32.c Sys_FOpen calls fopen.
+                 .maxNameBytes = 63,
+                 .refusedRuns = {"..", "::"},
+                 .separators = "/\\",
+             },
+             {
+                 .name = "Quake3e",
+                 // ec-/Quake3e Makefile and .github/workflows/build.yml, the Vulkan builds too.
+                 .programs = {"quake3e.exe", "quake3e.x64.exe", "quake3e-vulkan.exe",
+                              "quake3e-vulkan.x64.exe"},
+                 // Everything in the game folder: built without USE_PROFILES, code/qcommon/files.c
+                 // FS_Startup takes fs_basepath for fs_homepath. code/win32/win_main.c Sys_FOpen
+                 // calls fopen.
+                 // code/qcommon/files.c FS_CheckDirTraversal refuses these, FS_CreatePath splits at
+                 // separators.
+                 .refusedRuns = {"../", "..\\", "::"},
+                 .separators = "/\\",
+                 // code/client/cl_main.c CL_Record_f drops a ".dm_68" or ".dm_71" ending.
+                 .keptExtensions = {".dm_68", ".dm_71"},
+             },
+             {
+                 .name = "CNQ3",
+                 // myT/cnq3 makefiles/premake5.lua (read in its fork shubin/cnqc). Everything in
+                 // the game folder.
+                 .programs = {"cnq3-x86.exe", "cnq3-x64.exe"},
+                 // shubin/cnqc code/client/cl_main.cpp CL_Record_f; code/qcommon/files.cpp
+                 // FS_CreatePath refuses ".." and "::" and splits at separators; fopen.
+                 .refusedRuns = {"..", "::"},
+                 .separators = "/\\",
+             },
+             {
+                 .name = "oDFe",
+                 // JBustos22/oDFe Makefile (CNAME, ARCHEXT) and .github/workflows/build.yml, the
+                 // Vulkan builds too.
+                 .programs = {"oDFe.exe", "oDFe.x64.exe", "oDFe.arm64.exe", "oDFe.vk.exe",
+                              "oDFe.vk.x64.exe", "oDFe.vk.arm64.exe"},
+                 // Quake3e's code/client/cl_main.c CL_Record_f and code/qcommon/files.c
+                 // FS_CheckDirTraversal, unchanged.
+                 .refusedRuns = {"../", "..\\", "::"},
+                 .separators = "/\\",
+                 .keptExtensions = {".dm_68", ".dm_71"},
+             },
+         }},
 }};
 
 AppState::AppState() {
@@ -192,8 +240,8 @@ void SetGameFolder(AppState& state, const GameInfo& game, std::string folder) {
     state.*game.folder = std::move(folder);
 }
 
-std::string DisplayFolder(const std::string& folder) {
-    return folder.substr(0, LastCharStart(folder));
+std::string WithoutLastChar(const std::string& text) {
+    return text.substr(0, LastCharStart(text));
 }
 
 std::string EnsureTrailingBackslash(std::string path) {
@@ -204,8 +252,19 @@ std::string EnsureTrailingBackslash(std::string path) {
 }
 
 bool IsInstalled(const AppState& state, const GameInfo& game) {
-    for (const char* executable : game.executables) {
-        if (platform::IsPlainFile(state.*game.folder + executable)) {
+    for (const ClientInfo& client : game.clients) {
+        for (const char* program : client.programs) {
+            if (platform::IsPlainFile(state.*game.folder + program)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool CachesScriptLength(const GameInfo& game) {
+    for (const ClientInfo& client : game.clients) {
+        if (client.cachesScriptLength) {
             return true;
         }
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,46 +39,56 @@ struct ScriptLine {
 
 using ScriptBody = std::vector<ScriptLine>;
 
-// A folder below one of the system's: a source port's folder for the user's own files, demos
-// among them (a mod folder below it holds a demos folder, as in the game folder), or where a
-// store installs the game. A port searches its folder before the game folder, so a script left
-// in it runs instead of the one in the base folder.
-struct UserGameFolder {
-    platform::KnownFolder base;
-    const char* subfolder;  // with its trailing backslash
-    const char* client = nullptr;  // the port's name, as players know it; none for a store
+// A folder below one of the system's.
+struct KnownSubfolder {
+    platform::KnownFolder base = {};
+    const char* subfolder = "";  // with its trailing backslash
 };
 
-// What one client's record command does with its argument on the way to a file name. Each is read
-// in the client's own source; the game table names the file and function beside each value.
-struct ClientRules {
-    const char* client;
-    // Bytes of the argument it keeps; 0 where only its path buffer limits the name.
-    size_t maxNameBytes;
-    enum class HighBytes {
-        AsTheyStand,  // opened through the ANSI code page, as the program writes the name
-        Replaced,     // every byte outside printable ASCII becomes another character
-        ReadAsUtf8,   // taken for UTF-8: code-page text becomes other characters
-    };
-    HighBytes highBytes;
+// What a client's record command does with a byte outside ASCII on the way to a file name.
+enum class HighBytes {
+    AsTheyStand,  // opened through the ANSI code page, as the program writes the name
+    Replaced,     // every byte outside printable ASCII becomes another character
+    ReadAsUtf8,   // taken for UTF-8: code-page text becomes other characters
+};
+
+// One game program, as its own source has it; the game table cites the file and function beside
+// each value. A field left out means the client asks nothing there.
+struct ClientInfo {
+    const char* name = "";  // as players know it
+    // Its Windows programs, 32-bit and 64-bit builds; a program name counts for one client only.
+    std::vector<const char*> programs = {};
+    // Its folder for the user's own files, demos among them (a mod folder below it holds a demos
+    // folder, as in the game folder). It searches there before the game folder, so a script left
+    // in it runs instead of the one in the base folder.
+    std::optional<KnownSubfolder> homeFolder = {};
+    // It builds "./<game dir>/demos/<name><first extension>" from its working folder, the game
+    // folder, in a buffer of this many bytes and cuts what does not fit; Windows then opens it
+    // from the game folder. 0 where it builds the path with room to spare.
+    size_t recordPathBytes = 0;
+    // It keeps the length of a script it has read and reads that many bytes the next time, so
+    // every start script, live or idle, must be as long as every other.
+    bool cachesScriptLength = false;
+
+    // What its record command does with the argument on the way to a file name. Bytes of it
+    // kept; 0 where only the path limits the name.
+    size_t maxNameBytes = 0;
+    HighBytes highBytes = HighBytes::AsTheyStand;
     // Sequences that make it refuse the path: the name and the extension's dot after it count.
-    std::vector<const char*> refusedRuns;
-    // Bytes it splits the path at wherever they stand, the trail byte of a double-byte
-    // character included.
-    const char* separators;
+    std::vector<const char*> refusedRuns = {};
+    // Bytes it splits the path at wherever they stand, the trail byte of a double-byte character
+    // included.
+    const char* separators = "";
     // Characters it reads as something else at the start of the argument.
-    const char* optionMarks;
+    const char* optionMarks = "";
     // Endings it drops from the name, or where it adds no extension of its own, by case.
-    std::vector<const char*> keptExtensions;
+    std::vector<const char*> keptExtensions = {};
 };
 
 struct GameInfo {
     const char* id;  // also the CurrentGame value
     std::string AppState::*folder;
     std::string AppState::*base;
-    // The original executable first, then today's source ports, which read scripts from the
-    // same base folder.
-    std::vector<const char*> executables;
     const char* baseSubfolder;
     const char* defaultFolder;
     const char* settingsKey;  // without its '='
@@ -86,23 +97,16 @@ struct GameInfo {
     std::array<ScriptBody, 3> scripts;
     // What a demo's name ends in; '#' stands for the network protocol's number.
     std::vector<const char*> demoExtensions;
-    std::vector<UserGameFolder> userFolders;
     // Where the stores put the game, looked up at the first start. The Steam app, found in
     // every Steam library by its manifest; nullptr for none.
     const char* steamAppId;
     // Registry values that name the game's folder, tried in order after Steam.
     std::vector<platform::RegistryValue> installKeys;
-    // Folders below a system folder where a store installs the game, tried after those.
-    std::vector<UserGameFolder> storeFolders;
-    // The original client builds "<game dir>/demos/<name><first extension>" in a buffer of this
-    // many bytes and cuts what does not fit; 0 where that buffer is no tighter than Windows' own
-    // path limit.
-    size_t recordPathBytes;
-    // Every client of `executables` that records by its own rules, as written in its source.
-    std::vector<ClientRules> clients;
-    // A client keeps the length of a script it has read and reads that many bytes the next
-    // time, so every start script, live or idle, must be as long as every other.
-    bool startScriptsOfOneLength;
+    // Folders where a store installs the game, tried after those.
+    std::vector<KnownSubfolder> storeFolders;
+    // The original program first, then today's source ports, which read scripts from the same
+    // base folder.
+    std::vector<ClientInfo> clients;
 };
 
 inline constexpr size_t kGameCount = 2;
@@ -118,11 +122,16 @@ size_t IndexOf(const GameInfo& game);
 // The only way a folder field changes, so the base folder always follows it.
 void SetGameFolder(AppState& state, const GameInfo& game, std::string folder);
 
-// The folder with its last character dropped, whatever it is; empty stays empty.
-std::string DisplayFolder(const std::string& folder);
+// The text with its last character dropped, whatever it is (a whole double-byte character);
+// empty stays empty. A folder as the window shows it, "C:\Quake3", and a subfolder as the texts
+// name it, "baseq3", both drop their trailing backslash so.
+std::string WithoutLastChar(const std::string& text);
 
 std::string EnsureTrailingBackslash(std::string path);
 
 bool IsInstalled(const AppState& state, const GameInfo& game);
+
+// Whether a client of the game keeps a script's length (ClientInfo::cachesScriptLength).
+bool CachesScriptLength(const GameInfo& game);
 
 }  // namespace wrax

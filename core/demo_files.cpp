@@ -45,10 +45,13 @@ std::vector<std::string> RootsOf(const AppState& state, const GameInfo& game,
         return roots;
     }
     roots.push_back(state.*game.folder);
-    for (const UserGameFolder& folder : game.userFolders) {
-        const std::string& base = listings.UserFolder(folder.base);
-        if (!base.empty() && platform::IsFolder(base + folder.subfolder)) {
-            roots.push_back(base + folder.subfolder);
+    for (const ClientInfo& client : game.clients) {
+        if (!client.homeFolder) {
+            continue;
+        }
+        const std::string& base = listings.UserFolder(client.homeFolder->base);
+        if (!base.empty() && platform::IsFolder(base + client.homeFolder->subfolder)) {
+            roots.push_back(base + client.homeFolder->subfolder);
         }
     }
     return roots;
@@ -76,23 +79,28 @@ struct DemoPlaces {
     NameRules rules;
 };
 
-// The original builds its demo's path from "<basedir>/<game dir>" and its basedir is "." unless
-// the player sets another: the game folder stands for the basedir and its longest subfolder for
-// the game dir, so a name that fits there fits wherever that client records.
+// Each client that builds its demo's path from its working folder, "./<game dir>/demos/<name>"
+// and the extension, must fit it in its buffer, and Windows, opening it from the game folder,
+// in MAX_PATH with the game folder before it. The longest subfolder stands for the game dir, so
+// a name that fits there fits in whichever mod the player records.
 void FitRecordPath(const GameInfo& game, const std::string& folder,
                    const std::vector<std::string>& subfolders, NameRules& rules) {
-    if (game.recordPathBytes == 0) {
-        return;
-    }
+    const size_t windowsPathBytes = 260;  // MAX_PATH, the closing zero among them
     size_t gameDir = std::strlen(game.baseSubfolder) - 1;
     for (const std::string& subfolder : subfolders) {
         gameDir = std::max(gameDir, subfolder.size());
     }
-    // "/demos/", the extension and the closing zero byte.
-    size_t used = folder.size() + gameDir + 1 + std::strlen(kDemoFolderName) + 1 +
-                  std::strlen(game.demoExtensions.front()) + 1;
-    size_t room = used < game.recordPathBytes ? game.recordPathBytes - used : 0;
-    rules.maxBytes = std::min(rules.maxBytes, std::max(room, kMinDemoNameBytes));
+    // The game dir, "/demos/", the extension and the closing zero byte.
+    size_t fromGameDir = gameDir + 1 + std::strlen(kDemoFolderName) + 1 +
+                         std::strlen(game.demoExtensions.front()) + 1;
+    auto roomIn = [](size_t limit, size_t used) { return used < limit ? limit - used : 0; };
+    for (const ClientInfo& client : game.clients) {
+        if (client.recordPathBytes != 0) {
+            size_t room = std::min(roomIn(client.recordPathBytes, std::strlen("./") + fromGameDir),
+                                   roomIn(windowsPathBytes, folder.size() + fromGameDir));
+            rules.maxBytes = std::min(rules.maxBytes, std::max(room, kMinDemoNameBytes));
+        }
+    }
 }
 
 DemoPlaces FindDemoPlaces(const AppState& state, DemoListings& listings) {

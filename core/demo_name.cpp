@@ -163,13 +163,12 @@ std::string FormatDemoTime(const Moment& moment, std::string_view pattern) {
 }
 
 void AddClientRules(const GameInfo& game, NameRules& rules) {
-    for (const ClientRules& client : game.clients) {
+    for (const ClientInfo& client : game.clients) {
         if (client.maxNameBytes != 0) {
             rules.maxBytes = std::min(rules.maxBytes, client.maxNameBytes);
         }
         rules.badFirstChars += client.optionMarks;
-        rules.asciiOnly =
-            rules.asciiOnly || client.highBytes != ClientRules::HighBytes::AsTheyStand;
+        rules.asciiOnly = rules.asciiOnly || client.highBytes != HighBytes::AsTheyStand;
         rules.refusedRuns.insert(rules.refusedRuns.end(), client.refusedRuns.begin(),
                                  client.refusedRuns.end());
         rules.separators += client.separators;

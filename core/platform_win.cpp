@@ -4,7 +4,9 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <string>
+#include <vector>
 
 #include "ansi_text.h"
 #include "platform.h"
@@ -239,25 +241,29 @@ std::string FoldCase(std::string text) {
 
 namespace {
 
-// The folder's own path, past every junction and symbolic link: "C:\...", or "\\?\UNC\..."
-// on a share; empty when it cannot be told.
-std::wstring FinalPath(const std::string& folder) {
+// The folder's own path, past every junction and symbolic link, NUL-terminated: "C:\...", or
+// "\\?\UNC\..." on a share; empty when it cannot be told. A plain buffer, as std::wstring would
+// bring the library's whole wide string, some 35 KB, into the exe.
+std::vector<wchar_t> FinalPath(const std::string& folder) {
     HANDLE handle = CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return {};
     }
-    std::wstring path(MAX_PATH, L'\0');
+    std::vector<wchar_t> path(MAX_PATH);
     DWORD size = GetFinalPathNameByHandleW(handle, path.data(), MAX_PATH, VOLUME_NAME_DOS);
     if (size >= MAX_PATH) {
         path.resize(size);
         size = GetFinalPathNameByHandleW(handle, path.data(), size, VOLUME_NAME_DOS);
     }
     CloseHandle(handle);
-    path.resize(size < path.size() ? size : 0);
-    if (path.size() > 5 && path.compare(0, 4, L"\\\\?\\") == 0 && path[5] == L':') {
-        path.erase(0, 4);
+    if (size == 0 || size >= path.size()) {
+        return {};
+    }
+    path.resize(size + 1);
+    if (size > 5 && std::wmemcmp(path.data(), L"\\\\?\\", 4) == 0 && path[5] == L':') {
+        path.erase(path.begin(), path.begin() + 4);
     }
     return path;
 }
@@ -268,10 +274,10 @@ bool KeepsFolderTimes(const std::string& folder) {
     // Judged where the folder really is: a link on NTFS may lead to a FAT drive. A share's
     // times are not trusted whatever it reports: Samba says "NTFS" for any disk, and a client
     // may show a folder time some seconds old.
-    std::wstring path = FinalPath(folder);
+    std::vector<wchar_t> path = FinalPath(folder);
     wchar_t volume[MAX_PATH];
     wchar_t fileSystem[MAX_PATH + 1];
-    return !path.empty() && GetVolumePathNameW(path.c_str(), volume, MAX_PATH) &&
+    return !path.empty() && GetVolumePathNameW(path.data(), volume, MAX_PATH) &&
            GetDriveTypeW(volume) != DRIVE_REMOTE &&
            GetVolumeInformationW(volume, nullptr, 0, nullptr, nullptr, nullptr, fileSystem,
                                  MAX_PATH + 1) &&

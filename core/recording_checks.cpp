@@ -26,7 +26,7 @@ constexpr const char* kScriptNames[] = {kStartScriptName, kStopScriptName};
 // the base's too, as the port searches that folder first.
 void FindStrayScripts(const GameInfo& game, const std::string& root, const char* client,
                       DemoListings& listings, std::vector<StrayScript>& found) {
-    const std::string base = DisplayFolder(game.baseSubfolder);
+    const std::string base = WithoutLastChar(game.baseSubfolder);
     for (const std::string& gameDir : listings.Subfolders(root)) {
         bool isBase = EqualIgnoringCase(gameDir, base);
         if (client == nullptr && isBase) {
@@ -49,12 +49,15 @@ GameChecks CheckGame(const AppState& state, const GameInfo& game, DemoListings& 
     }
     std::vector<std::string> recordsTo = {state.*game.folder};
     FindStrayScripts(game, state.*game.folder, nullptr, listings, checks.strayScripts);
-    for (const UserGameFolder& folder : game.userFolders) {
-        const std::string& user = listings.UserFolder(folder.base);
-        std::string root = user + folder.subfolder;
+    for (const ClientInfo& client : game.clients) {
+        if (!client.homeFolder) {
+            continue;
+        }
+        const std::string& user = listings.UserFolder(client.homeFolder->base);
+        std::string root = user + client.homeFolder->subfolder;
         // A game installed in that very folder: its base folder's scripts are Wrax's own.
         if (!user.empty() && !EqualIgnoringCase(root, state.*game.folder)) {
-            FindStrayScripts(game, root, folder.client, listings, checks.strayScripts);
+            FindStrayScripts(game, root, client.name, listings, checks.strayScripts);
             recordsTo.push_back(std::move(root));
         }
     }

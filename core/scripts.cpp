@@ -73,7 +73,7 @@ std::string UnpaddedText(const GameInfo& game, ScriptKind kind, const std::strin
 
 std::string ScriptText(const GameInfo& game, ScriptKind kind, const std::string& demoName) {
     std::string out = UnpaddedText(game, kind, demoName);
-    if (game.startScriptsOfOneLength && kind != ScriptKind::Stop) {
+    if (CachesScriptLength(game) && kind != ScriptKind::Stop) {
         // The shortest padding line, "//" and its line end, ends the longest script.
         const size_t shortest = 4;
         size_t length =

@@ -15,8 +15,8 @@ namespace wrax {
 inline constexpr const char* kStartScriptName = "wrax1.cfg";
 inline constexpr const char* kStopScriptName = "wrax0.cfg";
 
-// The complete bytes of one script, every line ended by CR LF. Where the game asks it
-// (GameInfo::startScriptsOfOneLength), a start script, live or idle, ends in a comment line
+// The complete bytes of one script, every line ended by CR LF. Where a client of the game asks it
+// (ClientInfo::cachesScriptLength), a start script, live or idle, ends in a comment line
 // that makes it as long as the live one for a name of kMaxDemoNameBytes.
 std::string ScriptText(const GameInfo& game, ScriptKind kind, const std::string& demoName);
 

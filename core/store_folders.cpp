@@ -212,7 +212,7 @@ std::vector<std::string> StoreFolders(const GameInfo& game) {
             folders.push_back(AsFolder(std::move(folder)));
         }
     }
-    for (const UserGameFolder& store : game.storeFolders) {
+    for (const KnownSubfolder& store : game.storeFolders) {
         std::string base = platform::KnownFolderPath(store.base);
         if (!base.empty()) {
             folders.push_back(base + store.subfolder);

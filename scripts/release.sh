@@ -14,6 +14,13 @@ exe=$(scripts/build-release.sh win32 "$tree")
 # The version players see in the window and the scripts, "2.02", not the version record's.
 version=$(sed -n 's/^WRAX_VERSION_SHOWN:INTERNAL=//p' "$tree/build/win32/CMakeCache.txt")
 [ -n "$version" ] || { echo "release: no version in the build's cache" >&2; exit 1; }
+# The exe players download has a budget of 300 KiB; the linker map beside it says what grew.
+budget=307200
+size=$(stat -c %s "$exe")
+if [ "$size" -gt "$budget" ]; then
+  echo "release: wrax.exe is $size bytes, over its budget of $budget; see $tree/build/win32/shell/wrax.map" >&2
+  exit 1
+fi
 
 zip=wrax-$version-win32.zip
 mkdir -p dist
@@ -29,5 +36,5 @@ if ! "$tree/scripts/check-placeholders.sh" "$unpacked"/*; then
 fi
 mv "dist/$zip.partial" "dist/$zip"
 (cd dist && sha256sum "$zip" >SHA256SUMS.partial && mv SHA256SUMS.partial SHA256SUMS)
-echo "release: dist/$zip ($(stat -c %s "dist/$zip") bytes) from $commit"
+echo "release: dist/$zip ($(stat -c %s "dist/$zip") bytes, wrax.exe $size of $budget) from $commit"
 cat dist/SHA256SUMS

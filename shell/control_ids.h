@@ -5,10 +5,10 @@ namespace wrax {
 
 // Named after the controls they identify, in tab order.
 enum ControlId : int {
-    Frame1 = 101,
-    Label1,
+    fraSetup = 101,
+    labPrefix,
     txtPrefix,
-    Label2,
+    labFormat,
     txtFormat,
     cmdFormat,
     imgQuake2,
@@ -17,7 +17,7 @@ enum ControlId : int {
     imgQuake3,
     txtQuake3,
     cmdQuake3,
-    Frame2,
+    fraInfo,
     labInstructions,
     cmdReady,
     cmdAbout,

@@ -1,7 +1,5 @@
 #include "controller.h"
 
-#include <exception>
-
 #include "ansi_text.h"
 #include "settings.h"
 #include "texts.h"
@@ -10,23 +8,23 @@ namespace wrax {
 
 namespace {
 
-// Runs every step even when one before it throws, then throws the first failure on.
-template <typename... Steps>
-void RunEach(Steps&&... steps) {
-    std::exception_ptr first;
-    auto run = [&first](auto& step) {
+// Runs every step even when one before it throws, then throws the first failure on: rethrown
+// from its own handler, as keeping it in a std::exception_ptr brings that type's runtime support
+// into the exe.
+void RunEach() {}
+
+template <typename Step, typename... Rest>
+void RunEach(Step&& step, Rest&&... rest) {
+    try {
+        step();
+    } catch (...) {
         try {
-            step();
+            RunEach(rest...);
         } catch (...) {
-            if (!first) {
-                first = std::current_exception();
-            }
         }
-    };
-    (run(steps), ...);
-    if (first) {
-        std::rethrow_exception(first);
+        throw;
     }
+    RunEach(rest...);
 }
 
 }  // namespace
@@ -49,7 +47,7 @@ void Controller::Form_Load() {
     view_.SetPrefix(state_.NamePrefix);
     view_.SetFormat(state_.NameFormat);
     for (const GameInfo& game : kGames) {
-        view_.SetFolderBox(game, DisplayFolder(state_.*game.folder));
+        view_.SetFolderBox(game, WithoutLastChar(state_.*game.folder));
     }
     GetReady();
     if (!ended_) {
@@ -144,15 +142,15 @@ void Controller::SaveAndQuit() {
     ended_ = true;
     // A step that fails must not keep the later ones from running: live scripts left behind
     // would record over old demos with Wrax gone.
-    RunEach([this] { view_.StopTimer(); },
-            [this] {
-                ReadUnreadSettings();
-                ReadNameBoxes();
-                settingsSaved_ =
-                    hasSettingsFile_ && !settingsUnread_ && environment_.SaveSettings(state_);
-            },
-            [this] { lastPass_ = environment_.WriteIdleScripts(state_); },
-            [this] { shell_.CloseAllWindows(); });
+    RunEach(
+        [this] {
+            ReadUnreadSettings();
+            ReadNameBoxes();
+            settingsSaved_ =
+                hasSettingsFile_ && !settingsUnread_ && environment_.SaveSettings(state_);
+        },
+        [this] { lastPass_ = environment_.WriteIdleScripts(state_); },
+        [this] { shell_.CloseAllWindows(); });
 }
 
 void Controller::BrowseFor(const GameInfo& game) {
@@ -166,19 +164,19 @@ void Controller::BrowseGameFolder() {
         return;
     }
     std::optional<std::string> path = shell_.BrowseForFolder(BrowseTitle(state_.CurrentGame),
-                                                             DisplayFolder(state_.*game->folder));
+                                                             WithoutLastChar(state_.*game->folder));
     if (!path || path->empty() || ended_) {
         return;
     }
-    MoveGameFolder(*game, EnsureTrailingBackslash(*path));
+    ChangeGameFolder(*game, EnsureTrailingBackslash(*path));
     // The new folder's scripts and emblem now, not at the next tick.
     WriteLiveScripts();
 }
 
-void Controller::MoveGameFolder(const GameInfo& game, const std::string& folder) {
+void Controller::ChangeGameFolder(const GameInfo& game, const std::string& folder) {
     AppState before = state_;
     SetGameFolder(state_, game, folder);
-    view_.SetFolderBox(game, DisplayFolder(state_.*game.folder));
+    view_.SetFolderBox(game, WithoutLastChar(state_.*game.folder));
     // Nobody refreshes the old folder's start script any more: replace it with the idle one, so
     // playing from there sounds the alarm instead of recording over an old demo. A spelling in
     // other case is the same folder on Windows, still in use.
@@ -207,7 +205,7 @@ void Controller::ReadUnreadSettings() {
     }
     for (const GameInfo& game : kGames) {
         if (state_.*game.folder == shownAtStart_.*game.folder) {
-            MoveGameFolder(game, fromFile.*game.folder);
+            ChangeGameFolder(game, fromFile.*game.folder);
         }
     }
 }
@@ -263,17 +261,19 @@ void Controller::ShowPassOutcome(const Moment& time) {
         if (settingsUnread_) {
             text += "\r\n" + UnreadSettingsLine(SettingsPath(state_));
         }
-        // A recording these checks foresee is lost as surely as one without scripts: the same
-        // warning look.
-        GameOutcome::State look = outcome.state;
-        if (outcome.state == GameOutcome::State::Written && checks.Found()) {
-            look = GameOutcome::State::Failed;
+        EmblemLook look = EmblemLook::Colour;
+        if (outcome.state == GameOutcome::State::NotInstalled) {
+            look = EmblemLook::Greyed;
+        } else if (outcome.state == GameOutcome::State::Failed) {
+            look = EmblemLook::Warning;
+            failing.push_back(&game);
+        } else if (checks.Found()) {
+            // A recording these checks foresee is lost as surely as one without scripts: the
+            // same warning look.
+            look = EmblemLook::Warning;
             warned.push_back(&game);
         }
         view_.ShowGameState(game, look, text);
-        if (outcome.state == GameOutcome::State::Failed) {
-            failing.push_back(&game);
-        }
     }
     view_.SetNamePreview(state_.DemoName);
     // A failed script costs a recording: its tip goes first.

@@ -45,7 +45,9 @@ class Controller {
     void SaveAndQuit();
     void BrowseGameFolder();
     void BrowseFor(const GameInfo& game);
-    void MoveGameFolder(const GameInfo& game, const std::string& folder);
+    // The folder Wrax serves the game in from now on; the old one's start script becomes the idle
+    // one. Nothing on disk moves.
+    void ChangeGameFolder(const GameInfo& game, const std::string& folder);
     void ReadUnreadSettings();
     void ReadNameBoxes();
     void WriteLiveScripts();

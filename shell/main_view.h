@@ -11,6 +11,10 @@ namespace wrax {
 
 enum class IconLook { Normal, Warning };
 
+// A game's emblem: greyed while its folder holds no game program, in colour while a recording is
+// safe, warning-marked while one could be lost.
+enum class EmblemLook { Greyed, Colour, Warning };
+
 // The two boxes the demo's name is made of.
 struct NameBoxes {
     std::string prefix;
@@ -30,7 +34,7 @@ class MainView {
     // The name the start key records next, shown with the prefix and format boxes.
     virtual void SetNamePreview(const std::string& name) = 0;
     // The game's emblem in colour, greyed or marked with a warning, and what it means in words.
-    virtual void ShowGameState(const GameInfo& game, GameOutcome::State state,
+    virtual void ShowGameState(const GameInfo& game, EmblemLook look,
                                const std::string& description) = 0;
 
     virtual void ShowMain() = 0;
@@ -42,8 +46,6 @@ class MainView {
     virtual void RemoveIcon() = 0;
     // Applies whether the icon is shown or not, so it is right when it is next added.
     virtual void SetIconLook(IconLook look, const std::string& tip) = 0;
-
-    virtual void StopTimer() = 0;
 };
 
 }  // namespace wrax

@@ -25,6 +25,7 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
 constexpr SIZE kClientTwips = {7005, 2640};
 
+// The window's own, from its creation to its end: a tick after the shutdown writes nothing.
 constexpr UINT_PTR kRefreshTimerId = 1;
 constexpr UINT_PTR kModalPollTimerId = 2;
 // Often enough that a change is acted on about as soon as the program's own loop would.
@@ -58,28 +59,28 @@ constexpr ControlId kWindow = ControlId(0);
 // clang-format off
 constexpr std::array<ControlSpec, 16> kControls = {{
     // id          class     style                  exStyle           container  twips                     bold   text              tooltip
-    {Frame1,          "BUTTON", kFrame,                0,                kWindow, {120, 120, 2925, 2415},  true,  "Setup",          nullptr},
-    {Label1,          "STATIC", kLabel,                0,                Frame1,  {120, 390, 615, 255},    false, "Prefix:",        "This text is inserted before the format setting for filenames."},
-    {txtPrefix,       "EDIT",   kEdit,                 WS_EX_CLIENTEDGE, Frame1,  {735, 360, 2055, 285},   false, nullptr,          "This text is inserted before the format setting for filenames."},
-    {Label2,          "STATIC", kLabel,                0,                Frame1,  {120, 735, 615, 255},    false, "Format:",        "Specifies how demo filenames are composed."},
-    {txtFormat,       "EDIT",   kEdit,                 WS_EX_CLIENTEDGE, Frame1,  {735, 705, 1575, 285},   false, nullptr,          "Specifies how demo filenames are composed."},
-    {cmdFormat,       "BUTTON", kButton,               0,                Frame1,  {2415, 705, 375, 285},   false, "?",              "Click here for help on changing the demo filename format."},
-    {imgQuake2,       "STATIC", kPicture,              0,                Frame1,  {120, 1200, 480, 480},   false, nullptr,          ""},
-    {txtQuake2,       "EDIT",   kEdit | ES_READONLY,   WS_EX_CLIENTEDGE, Frame1,  {735, 1305, 1575, 285},  false, nullptr,          "Shows the folder where Wrax thinks Quake 2 is installed."},
-    {cmdQuake2,       "BUTTON", kButton,               0,                Frame1,  {2415, 1305, 375, 285},  false, "...",            "Lets you specify your Quake 2 folder."},
-    {imgQuake3,       "STATIC", kPicture,              0,                Frame1,  {120, 1800, 480, 480},   false, nullptr,          ""},
-    {txtQuake3,       "EDIT",   kEdit | ES_READONLY,   WS_EX_CLIENTEDGE, Frame1,  {735, 1905, 1575, 285},  false, nullptr,          "Shows the folder where Wrax thinks Quake 3 is installed."},
-    {cmdQuake3,       "BUTTON", kButton,               0,                Frame1,  {2415, 1905, 375, 285},  false, "...",            "Lets you specify your Quake 3 folder."},
-    {Frame2,          "BUTTON", kFrame,                0,                kWindow, {3165, 120, 3735, 2415}, true,  "Info",           nullptr},
-    {labInstructions, "STATIC", kMultiLineLabel,       0,                Frame2,  {120, 315, 3585, 1455},  false, nullptr,          nullptr},
-    {cmdReady,        "BUTTON", kDefaultButton,        0,                Frame2,  {120, 1920, 2295, 375},  true,  "Ready To Play!", "Tells Wrax that you're ready to start a game."},
-    {cmdAbout,        "BUTTON", kButton,               0,                Frame2,  {2520, 1920, 1095, 375}, false, "About Wrax",     "Shows author and copyright info about Wrax."},
+    {fraSetup,          "BUTTON", kFrame,                0,                kWindow, {120, 120, 2925, 2415},  true,  "Setup",          nullptr},
+    {labPrefix,          "STATIC", kLabel,                0,                fraSetup,  {120, 390, 615, 255},    false, "Prefix:",        "This text is inserted before the format setting for filenames."},
+    {txtPrefix,       "EDIT",   kEdit,                 WS_EX_CLIENTEDGE, fraSetup,  {735, 360, 2055, 285},   false, nullptr,          "This text is inserted before the format setting for filenames."},
+    {labFormat,          "STATIC", kLabel,                0,                fraSetup,  {120, 735, 615, 255},    false, "Format:",        "Specifies how demo filenames are composed."},
+    {txtFormat,       "EDIT",   kEdit,                 WS_EX_CLIENTEDGE, fraSetup,  {735, 705, 1575, 285},   false, nullptr,          "Specifies how demo filenames are composed."},
+    {cmdFormat,       "BUTTON", kButton,               0,                fraSetup,  {2415, 705, 375, 285},   false, "?",              "Click here for help on changing the demo filename format."},
+    {imgQuake2,       "STATIC", kPicture,              0,                fraSetup,  {120, 1200, 480, 480},   false, nullptr,          ""},
+    {txtQuake2,       "EDIT",   kEdit | ES_READONLY,   WS_EX_CLIENTEDGE, fraSetup,  {735, 1305, 1575, 285},  false, nullptr,          "Shows the folder where Wrax thinks Quake 2 is installed."},
+    {cmdQuake2,       "BUTTON", kButton,               0,                fraSetup,  {2415, 1305, 375, 285},  false, "...",            "Lets you specify your Quake 2 folder."},
+    {imgQuake3,       "STATIC", kPicture,              0,                fraSetup,  {120, 1800, 480, 480},   false, nullptr,          ""},
+    {txtQuake3,       "EDIT",   kEdit | ES_READONLY,   WS_EX_CLIENTEDGE, fraSetup,  {735, 1905, 1575, 285},  false, nullptr,          "Shows the folder where Wrax thinks Quake 3 is installed."},
+    {cmdQuake3,       "BUTTON", kButton,               0,                fraSetup,  {2415, 1905, 375, 285},  false, "...",            "Lets you specify your Quake 3 folder."},
+    {fraInfo,          "BUTTON", kFrame,                0,                kWindow, {3165, 120, 3735, 2415}, true,  "Info",           nullptr},
+    {labInstructions, "STATIC", kMultiLineLabel,       0,                fraInfo,  {120, 315, 3585, 1455},  false, nullptr,          nullptr},
+    {cmdReady,        "BUTTON", kDefaultButton,        0,                fraInfo,  {120, 1920, 2295, 375},  true,  "Ready To Play!", "Tells Wrax that you're ready to start a game."},
+    {cmdAbout,        "BUTTON", kButton,               0,                fraInfo,  {2520, 1920, 1095, 375}, false, "About Wrax",     "Shows author and copyright info about Wrax."},
 }};
 // clang-format on
 
 constexpr bool InIdOrder() {
     for (size_t i = 0; i < kControls.size(); ++i) {
-        if (kControls[i].id != Frame1 + static_cast<int>(i)) {
+        if (kControls[i].id != fraSetup + static_cast<int>(i)) {
             return false;
         }
     }
@@ -88,7 +89,7 @@ constexpr bool InIdOrder() {
 static_assert(InIdOrder(), "a control's row is found by its id");
 
 const ControlSpec& RowOf(ControlId id) {
-    return kControls[static_cast<size_t>(id - Frame1)];
+    return kControls[static_cast<size_t>(id - fraSetup)];
 }
 
 // The control's rectangle in the window's client area.
@@ -105,7 +106,7 @@ TwipsRect WindowTwips(const ControlSpec& row) {
 struct GameControls {
     ControlId folderBox;
     ControlId picture;
-    std::array<int, 3> emblems;  // in the order of GameOutcome::State
+    std::array<int, 3> emblems;  // in the order of EmblemLook
 };
 
 // In the order of kGames.
@@ -246,7 +247,7 @@ void MainWindow::ApplyDpi(UINT dpi) {
 void MainWindow::ShowEmblem(size_t game) {
     const GameControls& controls = kGameControls[game];
     OwnedIcon picture =
-        LoadIconOfSize(instance_, controls.emblems[static_cast<size_t>(gameStates_[game])],
+        LoadIconOfSize(instance_, controls.emblems[static_cast<size_t>(emblemLooks_[game])],
                        TwipsToPixels(RowOf(controls.picture).twips.width, dpi_));
     SendDlgItemMessageA(window_, controls.picture, STM_SETIMAGE, IMAGE_ICON,
                         reinterpret_cast<LPARAM>(picture.Get()));
@@ -474,6 +475,7 @@ int MainWindow::DefaultButton() const {
 }
 
 void MainWindow::Form_Destroy() {
+    KillTimer(window_, kRefreshTimerId);
     // The shell would keep showing a dead program's icon until the mouse passes over it.
     tray_.Remove();
     PostQuitMessage(0);
@@ -524,12 +526,12 @@ void MainWindow::SetNamePreview(const std::string& name) {
     }
 }
 
-void MainWindow::ShowGameState(const GameInfo& game, GameOutcome::State state,
+void MainWindow::ShowGameState(const GameInfo& game, EmblemLook look,
                                const std::string& description) {
     size_t index = IndexOf(game);
-    // Every pass reports the state: the picture is only loaded again when it changed.
-    if (gameStates_[index] != state) {
-        gameStates_[index] = state;
+    // Every pass reports the look: the picture is only loaded again when it changed.
+    if (emblemLooks_[index] != look) {
+        emblemLooks_[index] = look;
         ShowEmblem(index);
     }
     SetTooltip(kGameControls[index].picture, description);
@@ -567,10 +569,6 @@ void MainWindow::SetMainNormal() {
     if (IsIconic(window_)) {
         ShowWindow(window_, SW_RESTORE);
     }
-}
-
-void MainWindow::StopTimer() {
-    KillTimer(window_, kRefreshTimerId);
 }
 
 void MainWindow::Destroy() {

@@ -53,7 +53,7 @@ class MainWindow final : public MainView {
     void SetFolderBox(const GameInfo& game, const std::string& text) override;
     void FocusReady() override;
     void SetNamePreview(const std::string& name) override;
-    void ShowGameState(const GameInfo& game, GameOutcome::State state,
+    void ShowGameState(const GameInfo& game, EmblemLook look,
                        const std::string& description) override;
     void ShowMain() override;
     void HideMain() override;
@@ -61,7 +61,6 @@ class MainWindow final : public MainView {
     void AddIcon() override;
     void RemoveIcon() override;
     void SetIconLook(IconLook look, const std::string& tip) override;
-    void StopTimer() override;
 
     void Destroy();
     void SetModalPoll(ModalPoll& poll) { modalPoll_ = &poll; }
@@ -108,8 +107,7 @@ class MainWindow final : public MainView {
     IconLook iconLook_ = IconLook::Normal;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     // Each game's emblem state, in the order of kGames; colour until the first pass says.
-    std::array<GameOutcome::State, kGameCount> gameStates_ = {GameOutcome::State::Written,
-                                                              GameOutcome::State::Written};
+    std::array<EmblemLook, kGameCount> emblemLooks_ = {EmblemLook::Colour, EmblemLook::Colour};
     ModalPoll* modalPoll_ = nullptr;
     UINT taskbarCreated_ = 0;
     UINT startAgain_ = 0;

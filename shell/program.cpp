@@ -23,7 +23,7 @@ void DispatchWindowMessage(MSG& message) {
 Program::Program(HINSTANCE instance)
     : instance_(instance), help_(instance), main_(instance, controller_, help_) {
     test_hooks::Install(watch_);
-    main_.SetModalPoll(*this);
+    main_.SetModalPoll(watchPoll_);
 }
 
 int Program::Run() {
@@ -84,11 +84,6 @@ void Program::HandleChanges(DWORD timeoutMs) {
             return;
         }
     }
-}
-
-// The About message and the folder browser wait in loops of their own, not on the watch.
-void Program::ModalLoop_Tick() {
-    HandleChanges(0);
 }
 
 void Program::WatchedFolder_Change(size_t index) {

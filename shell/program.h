@@ -19,7 +19,7 @@
 
 namespace wrax {
 
-class Program final : public ShellOps, public ModalPoll {
+class Program final : public ShellOps {
   public:
     explicit Program(HINSTANCE instance);
     Program(const Program&) = delete;
@@ -38,10 +38,19 @@ class Program final : public ShellOps, public ModalPoll {
     std::array<size_t, kGameCount> WatchFolders(const std::vector<WatchTarget>& targets) override;
     void CloseAllWindows() override;
 
-    // ModalPoll
-    void ModalLoop_Tick() override;
-
   private:
+    // The About message and the folder browser wait in loops of their own, not on the watch. A
+    // member rather than a second base of Program: a class of two bases brings its own kind of
+    // type information into the exe.
+    class WatchPoll final : public ModalPoll {
+      public:
+        explicit WatchPoll(Program& program) : program_(program) {}
+        void ModalLoop_Tick() override { program_.HandleChanges(0); }
+
+      private:
+        Program& program_;
+    };
+
     int RunMessageLoop();
     void HandleChanges(DWORD timeoutMs);
     void WatchedFolder_Change(size_t index);
@@ -54,6 +63,7 @@ class Program final : public ShellOps, public ModalPoll {
     // Made before the controller, which keeps it as its view.
     MainWindow main_;
     Controller controller_{main_, *this, environment_};
+    WatchPoll watchPoll_{*this};
 };
 
 }  // namespace wrax

@@ -1,13 +1,17 @@
 #include "test_hooks.h"
 
 #include <cstdlib>
-#include <stdexcept>
 
 #include "folder_watch.h"
 
 namespace wrax::test_hooks {
 
 namespace {
+
+// A failure of a type of its own: the program's handlers take any, and a library exception would
+// bring the library's failures into the test build that the release leaves out
+// (library_failures.cpp).
+struct CausedFault {};
 
 FolderWatch* watch = nullptr;
 bool throwOnFolderChange = false;
@@ -25,7 +29,7 @@ bool HandleMessage(UINT message, WPARAM wParam) {
     }
     switch (static_cast<Fault>(wParam)) {
         case Fault::ThrowInHandler:
-            throw std::runtime_error("fault caused by a test");
+            throw CausedFault();
         case Fault::ThrowOnFolderChange:
             throwOnFolderChange = true;
             break;
@@ -40,7 +44,7 @@ bool HandleMessage(UINT message, WPARAM wParam) {
 
 void FolderChange() {
     if (throwOnFolderChange) {
-        throw std::runtime_error("fault caused by a test");
+        throw CausedFault();
     }
 }
 

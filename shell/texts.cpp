@@ -42,8 +42,8 @@ std::optional<std::string> GameFolderAbove(const GameInfo& game, const std::stri
 // A game program without its base folder beside it: most often a folder other than the game's
 // was picked.
 std::string MissingBaseFolderHint(const GameInfo& game, const AppState& state) {
-    const std::string base = DisplayFolder(game.baseSubfolder);
-    return DisplayFolder(state.*game.folder) + " has no " + base + " folder: pick the folder " +
+    const std::string base = WithoutLastChar(game.baseSubfolder);
+    return WithoutLastChar(state.*game.folder) + " has no " + base + " folder: pick the folder " +
            game.displayName + " is installed in, the one that holds " + base + ".";
 }
 
@@ -151,11 +151,11 @@ std::string GameStateText(const GameInfo& game, const AppState& state, const Gam
         case GameOutcome::State::NotInstalled:
             break;
     }
-    std::string text = name + ": no game program in " + DisplayFolder(folder) +
+    std::string text = name + ": no game program in " + WithoutLastChar(folder) +
                        ", so no scripts are written there.";
     if (std::optional<std::string> above = GameFolderAbove(game, folder)) {
-        text += "\r\nThis is the game's " + std::string(DisplayFolder(game.baseSubfolder)) +
-                " folder: pick the folder above it, " + DisplayFolder(*above) + ", instead.";
+        text += "\r\nThis is the game's " + std::string(WithoutLastChar(game.baseSubfolder)) +
+                " folder: pick the folder above it, " + WithoutLastChar(*above) + ", instead.";
     }
     return text;
 }

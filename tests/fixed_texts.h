@@ -61,9 +61,9 @@ struct FixedTooltip {
     const char* text;
 };
 inline const std::vector<FixedTooltip> kTooltips = {
-    {Label1, "This text is inserted before the format setting for filenames."},
+    {labPrefix, "This text is inserted before the format setting for filenames."},
     {txtPrefix, "This text is inserted before the format setting for filenames."},
-    {Label2, "Specifies how demo filenames are composed."},
+    {labFormat, "Specifies how demo filenames are composed."},
     {txtFormat, "Specifies how demo filenames are composed."},
     {cmdFormat, "Click here for help on changing the demo filename format."},
     {txtQuake2, "Shows the folder where Wrax thinks Quake 2 is installed."},

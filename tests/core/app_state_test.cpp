@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "temp_folder.h"
 
@@ -54,7 +57,7 @@ TEST(AppState, BaseFolderAndDisplayFollowTheFolderVerbatim) {
         SetGameFolder(state, Quake2(), c.folder);
         EXPECT_EQ(state.Q2Folder, c.folder);
         EXPECT_EQ(state.Q2Base, c.base);
-        EXPECT_EQ(DisplayFolder(state.Q2Folder), c.display);
+        EXPECT_EQ(WithoutLastChar(state.Q2Folder), c.display);
         EXPECT_EQ(state.Q3Base, "C:\\Quake3\\baseq3\\") << "the other game is untouched";
     }
     AppState state;
@@ -84,12 +87,32 @@ TEST(AppState, IsInstalledWhenAKnownExecutableIsAPlainFile) {
     EXPECT_FALSE(IsInstalled(state, Quake3()));
 
     for (const GameInfo* game : {&Quake2(), &Quake3()}) {
-        for (const char* executable : game->executables) {
-            TempFolder single;
-            AppState one;
-            SetGameFolder(one, *game, single.Win());
-            single.Write(executable, "");
-            EXPECT_TRUE(IsInstalled(one, *game)) << executable;
+        for (const ClientInfo& client : game->clients) {
+            for (const char* program : client.programs) {
+                TempFolder single;
+                AppState one;
+                SetGameFolder(one, *game, single.Win());
+                single.Write(program, "");
+                EXPECT_TRUE(IsInstalled(one, *game)) << program;
+            }
+        }
+    }
+}
+
+// A name in two rows would be looked for twice a pass, and one in both games would make one
+// program count as both.
+TEST(AppState, AProgramNameBelongsToOneClientOfOneGame) {
+    std::set<std::string> seen;
+    for (const GameInfo& game : kGames) {
+        for (const ClientInfo& client : game.clients) {
+            EXPECT_FALSE(client.programs.empty()) << client.name;
+            for (const char* program : client.programs) {
+                std::string folded = program;
+                for (char& c : folded) {
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                }
+                EXPECT_TRUE(seen.insert(folded).second) << program;
+            }
         }
     }
 }

@@ -316,17 +316,17 @@ TEST_F(DemoFiles, QuakeTwosRulesHoldWhileItIsInstalled) {
     temp.Write("Quake3/baseq3/demos/__-.dm_68", "");
     EXPECT_EQ(FreshDemoName(state, kJan9), "__--2");
 
-    // The original's demo path, "<game dir>/demos/<name>.dm2", fits its 128 bytes with the
+    // The original's demo path, "./<game dir>/demos/<name>.dm2", fits its 128 bytes with the
     // longest subfolder as the game dir.
     state.NamePrefix = std::string(70, 'p');
     state.NameFormat = "ddmmmyy-hhnnss";
     // A game dir that leaves a name 40 bytes.
-    const std::string mod(127 - state.Q2Folder.size() - std::string("/demos/.dm2").size() - 40,
+    const std::string mod(127 - std::string("./").size() - std::string("/demos/.dm2").size() - 40,
                           'm');
     temp.MakeFolder("Quake2/" + mod);
     std::string name = FreshDemoName(state, kJan9);
     EXPECT_EQ(name.size(), 40u) << name;
-    EXPECT_EQ((state.Q2Folder + mod + "/demos/" + name + ".dm2").size(), 127u) << name;
+    EXPECT_EQ(("./" + mod + "/demos/" + name + ".dm2").size(), 127u) << name;
     EXPECT_EQ(name.substr(name.size() - 14), "09Jan00-062529");
     // However deep, a name keeps room for its time and number.
     temp.MakeFolder("Quake2/" + std::string(150, 'm'));
@@ -337,6 +337,55 @@ TEST_F(DemoFiles, QuakeTwosRulesHoldWhileItIsInstalled) {
     state.NamePrefix = "";
     state.NameFormat = "-_-";
     EXPECT_EQ(FreshDemoName(state, kJan9), "-_-");
+}
+
+// id-Software/Quake-2 client/cl_main.c CL_Record_f builds "./<game dir>/demos/<name>.dm2" in
+// 128 bytes, the closing zero among them (qcommon/files.c: the basedir is "."); Windows opens it
+// from the game folder, the whole path within 260 characters.
+TEST_F(DemoFiles, QuakeTwosNameFitsThePathTheOriginalOpensFromItsGameFolder) {
+    state.NamePrefix = std::string(70, 'p');
+    const std::string steam = "Steam\\steamapps\\common\\Quake 2\\";
+    struct Case {
+        const char* name;
+        // The game folder's length; 0 for Steam's folders below the temporary one.
+        size_t folderBytes;
+        size_t modBytes;
+        size_t nameBytes;
+    };
+    const Case cases[] = {
+        {"Steam's long folder leaves the whole name", 0, 0, kMaxDemoNameBytes},
+        {"a long mod name shortens it", 0, 70,
+         127 - std::string("./").size() - 70 - std::string("/demos/.dm2").size()},
+        {"a folder near Windows' limit shortens it", 200, 0,
+         259 - 200 - std::string("baseq2\\demos\\.dm2").size()},
+        {"however deep, room for the time and a number", 230, 0, kMinDemoNameBytes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder games;
+        std::string folder = steam;
+        if (c.folderBytes != 0) {
+            // Folders of at most 100 characters each, to the whole length asked.
+            folder.clear();
+            for (size_t left = c.folderBytes - games.Win().size(); left > 0;) {
+                size_t part = left > 101 ? 90 : left - 1;
+                folder += std::string(part, 'f') + '\\';
+                left -= part + 1;
+            }
+        }
+        games.MakeFolder(folder + "baseq2");
+        games.Write(folder + "quake2.exe", "");
+        if (c.modBytes != 0) {
+            games.MakeFolder(folder + std::string(c.modBytes, 'm'));
+        }
+        SetGameFolder(state, Quake2(), games.Win(folder));
+        if (c.folderBytes != 0) {
+            ASSERT_EQ(state.Q2Folder.size(), c.folderBytes);
+        }
+        std::string name = FreshDemoName(state, kJan9);
+        EXPECT_EQ(name.size(), c.nameBytes) << name;
+        EXPECT_EQ(name.substr(name.size() - 14), "09Jan00-062529");
+    }
 }
 
 TEST_F(DemoFiles, ADeviceNameIsNeverLookedUp) {

@@ -27,8 +27,8 @@ class DoubleByte : public ::testing::Test {
 TEST_F(DoubleByte, FoldersEndInWholeCharacters) {
     EXPECT_EQ(EnsureTrailingBackslash("C:\\" + kSo), "C:\\" + kSo + "\\");
     EXPECT_EQ(EnsureTrailingBackslash("C:\\" + kSo + "\\"), "C:\\" + kSo + "\\");
-    EXPECT_EQ(DisplayFolder("C:\\" + kSo + "\\"), "C:\\" + kSo);
-    EXPECT_EQ(DisplayFolder("C:\\" + kSo), "C:\\");
+    EXPECT_EQ(WithoutLastChar("C:\\" + kSo + "\\"), "C:\\" + kSo);
+    EXPECT_EQ(WithoutLastChar("C:\\" + kSo), "C:\\");
     EXPECT_EQ(FolderOf("C:\\" + kSo + "\\wrax" + kSo + ".exe"), "C:\\" + kSo + "\\");
     EXPECT_EQ(FolderOf(kSo + "x"), "");
 }

@@ -100,7 +100,7 @@ TEST_F(Font, AtHighDpiTheTextIsScalableAndTheCaptionsBold) {
     Strokes label = {};
     Strokes ready = {};
     WaitUntil([&] {
-        label = StrokesIn(Control(Label1), 0, 0, 1, 1);
+        label = StrokesIn(Control(labPrefix), 0, 0, 1, 1);
         // The middle of the button: its caption without the focus rectangle.
         ready = StrokesIn(Control(cmdReady), 0.125, 0.25, 0.875, 0.75);
         return label.smoothed > 0.2 && ready.width > label.width * 1.3;
@@ -189,7 +189,7 @@ TEST_F(FallbackFace, CutsNoText) {
         ASSERT_TRUE(Painted(main_));
         // Waited for, as the screen may still show what was there before the window: cut text
         // stays cut.
-        for (int id : {Label1, Label2, txtPrefix, txtFormat}) {
+        for (int id : {labPrefix, labFormat, txtPrefix, txtFormat}) {
             EXPECT_TRUE(WaitUntil([&] { return !InkAtTheEdge(Control(id), 1, false); }))
                 << "control " << id << " is cut";
         }

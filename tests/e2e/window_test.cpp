@@ -25,26 +25,26 @@ struct Place {
     int left, top, width, height;
 };
 
-constexpr int kFrame1 = 120;  // Frame1 sits at 120,120
-constexpr int kFrame2Left = 3165, kFrame2Top = 120;
+constexpr int kSetupFrame = 120;  // fraSetup sits at 120,120
+constexpr int kInfoLeft = 3165, kInfoTop = 120;
 
 const Place kPlaces[] = {
-    {Frame1, "Button", 0, 0, 120, 120, 2925, 2415},
-    {Label1, "Static", kFrame1, kFrame1, 120, 390, 615, 255},
-    {txtPrefix, "Edit", kFrame1, kFrame1, 735, 360, 2055, 285},
-    {Label2, "Static", kFrame1, kFrame1, 120, 735, 615, 255},
-    {txtFormat, "Edit", kFrame1, kFrame1, 735, 705, 1575, 285},
-    {cmdFormat, "Button", kFrame1, kFrame1, 2415, 705, 375, 285},
-    {imgQuake2, "Static", kFrame1, kFrame1, 120, 1200, 480, 480},
-    {txtQuake2, "Edit", kFrame1, kFrame1, 735, 1305, 1575, 285},
-    {cmdQuake2, "Button", kFrame1, kFrame1, 2415, 1305, 375, 285},
-    {imgQuake3, "Static", kFrame1, kFrame1, 120, 1800, 480, 480},
-    {txtQuake3, "Edit", kFrame1, kFrame1, 735, 1905, 1575, 285},
-    {cmdQuake3, "Button", kFrame1, kFrame1, 2415, 1905, 375, 285},
-    {Frame2, "Button", 0, 0, kFrame2Left, kFrame2Top, 3735, 2415},
-    {labInstructions, "Static", kFrame2Left, kFrame2Top, 120, 315, 3585, 1455},
-    {cmdReady, "Button", kFrame2Left, kFrame2Top, 120, 1920, 2295, 375},
-    {cmdAbout, "Button", kFrame2Left, kFrame2Top, 2520, 1920, 1095, 375},
+    {fraSetup, "Button", 0, 0, 120, 120, 2925, 2415},
+    {labPrefix, "Static", kSetupFrame, kSetupFrame, 120, 390, 615, 255},
+    {txtPrefix, "Edit", kSetupFrame, kSetupFrame, 735, 360, 2055, 285},
+    {labFormat, "Static", kSetupFrame, kSetupFrame, 120, 735, 615, 255},
+    {txtFormat, "Edit", kSetupFrame, kSetupFrame, 735, 705, 1575, 285},
+    {cmdFormat, "Button", kSetupFrame, kSetupFrame, 2415, 705, 375, 285},
+    {imgQuake2, "Static", kSetupFrame, kSetupFrame, 120, 1200, 480, 480},
+    {txtQuake2, "Edit", kSetupFrame, kSetupFrame, 735, 1305, 1575, 285},
+    {cmdQuake2, "Button", kSetupFrame, kSetupFrame, 2415, 1305, 375, 285},
+    {imgQuake3, "Static", kSetupFrame, kSetupFrame, 120, 1800, 480, 480},
+    {txtQuake3, "Edit", kSetupFrame, kSetupFrame, 735, 1905, 1575, 285},
+    {cmdQuake3, "Button", kSetupFrame, kSetupFrame, 2415, 1905, 375, 285},
+    {fraInfo, "Button", 0, 0, kInfoLeft, kInfoTop, 3735, 2415},
+    {labInstructions, "Static", kInfoLeft, kInfoTop, 120, 315, 3585, 1455},
+    {cmdReady, "Button", kInfoLeft, kInfoTop, 120, 1920, 2295, 375},
+    {cmdAbout, "Button", kInfoLeft, kInfoTop, 2520, 1920, 1095, 375},
 };
 
 class MainWindow : public WraxApp {
@@ -119,17 +119,17 @@ TEST_F(MainWindow, OpensCentredWithItsControlsInPlaceAndReadyFocused) {
     EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
 
     const std::pair<int, std::string> texts[] = {
-        {Frame1, "Setup"},
-        {Label1, "Prefix:"},
+        {fraSetup, "Setup"},
+        {labPrefix, "Prefix:"},
         {txtPrefix, ""},
-        {Label2, "Format:"},
+        {labFormat, "Format:"},
         {txtFormat, "ddmmmyy-hhnnss"},
         {cmdFormat, "?"},
         {txtQuake2, Path("q2")},
         {cmdQuake2, "..."},
         {txtQuake3, Path("q3")},
         {cmdQuake3, "..."},
-        {Frame2, "Info"},
+        {fraInfo, "Info"},
         {labInstructions, testing::JoinedByCrLf(testing::kInstructionLines)},
         {cmdReady, "Ready To Play!"},
         {cmdAbout, "About Wrax"},
@@ -147,7 +147,7 @@ TEST_F(MainWindow, OpensCentredWithItsControlsInPlaceAndReadyFocused) {
         bool readOnly = (GetWindowLongA(Control(id), GWL_STYLE) & ES_READONLY) != 0;
         EXPECT_EQ(readOnly, id == txtQuake2 || id == txtQuake3) << "control " << id;
     }
-    for (int id : {Frame1, Frame2}) {
+    for (int id : {fraSetup, fraInfo}) {
         EXPECT_EQ(GetWindowLongA(Control(id), GWL_STYLE) & BS_TYPEMASK, BS_GROUPBOX);
     }
 

@@ -95,8 +95,8 @@ bool EndsWithIgnoringCase(const std::string& text, std::string_view ending) {
 
 // The name a client records under when the start script's line is record "<name>": nothing when
 // it records nothing or makes folders of it.
-std::optional<std::string> Written(const wrax::ClientRules& client, const std::string& name) {
-    using HighBytes = wrax::ClientRules::HighBytes;
+std::optional<std::string> Written(const wrax::ClientInfo& client, const std::string& name) {
+    using wrax::HighBytes;
     // Every tokenizer takes the bytes between the quotes as they stand, up to a quote or the
     // line's end.
     std::string argument = name.substr(0, name.find_first_of("\"\r\n"));
@@ -140,18 +140,18 @@ void CheckEveryClientWritesItAsItStands(std::string_view prefix, std::string_vie
                                         const wrax::Moment& moment) {
     for (const auto& installed : kInstalled) {
         wrax::NameRules rules;
-        std::vector<const wrax::ClientRules*> clients;
+        std::vector<const wrax::ClientInfo*> clients;
         for (const wrax::GameInfo& game : wrax::kGames) {
             if (installed[wrax::IndexOf(game)]) {
                 wrax::AddClientRules(game, rules);
-                for (const wrax::ClientRules& client : game.clients) {
+                for (const wrax::ClientInfo& client : game.clients) {
                     clients.push_back(&client);
                 }
             }
         }
         for (int number : {1, 12}) {
             std::string name = wrax::MakeDemoName(prefix, pattern, moment, number, rules);
-            for (const wrax::ClientRules* client : clients) {
+            for (const wrax::ClientInfo* client : clients) {
                 if (Written(*client, name) != name) {
                     __builtin_trap();
                 }

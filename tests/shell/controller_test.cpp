@@ -46,9 +46,9 @@ class FakeShell : public MainView, public ShellOps {
     }
     void FocusReady() override { calls.push_back("FocusReady"); }
     void SetNamePreview(const std::string& name) override { preview = name; }
-    void ShowGameState(const GameInfo& game, GameOutcome::State state,
+    void ShowGameState(const GameInfo& game, EmblemLook look,
                        const std::string& description) override {
-        states[IndexOf(game)] = state;
+        looks[IndexOf(game)] = look;
         descriptions[IndexOf(game)] = description;
     }
     void ShowMain() override { calls.push_back("ShowMain"); }
@@ -83,7 +83,6 @@ class FakeShell : public MainView, public ShellOps {
         watched = targets;
         return failed;
     }
-    void StopTimer() override { Log("StopTimer"); }
     void CloseAllWindows() override { Log("CloseAllWindows"); }
     // Logs the call, and fails it as running out of memory would when it is `failing`.
     void Log(const std::string& call) {
@@ -96,7 +95,7 @@ class FakeShell : public MainView, public ShellOps {
     Calls& calls;
     std::string instructions, prefix, format, preview, iconTip;
     IconLook iconLook = IconLook::Normal;
-    std::array<GameOutcome::State, kGameCount> states{};
+    std::array<EmblemLook, kGameCount> looks{};
     std::array<std::string, kGameCount> descriptions;
     std::vector<WatchTarget> watched;
     // Of each game's targets, how many the system would not watch.
@@ -270,7 +269,7 @@ TEST_F(ControllerTest, PickedFolderSetsStateAndBoxAndIsWrittenAtOnce) {
     EXPECT_NE(temp.Read("Other Q2/baseq2/wrax1.cfg").find("record \"ctf_09Jan00-211407\""),
               std::string::npos)
         << "the new folder does not wait for the next tick";
-    EXPECT_EQ(shell.states[IndexOf(Quake2())], GameOutcome::State::Written);
+    EXPECT_EQ(shell.looks[IndexOf(Quake2())], EmblemLook::Colour);
     EXPECT_NE(shell.descriptions[IndexOf(Quake2())].find(temp.Win("Other Q2\\baseq2\\")),
               std::string::npos);
     EXPECT_EQ(temp.Read("app/wrax.ini").find("Other"), std::string::npos);
@@ -283,7 +282,7 @@ TEST_F(ControllerTest, PickedFolderSetsStateAndBoxAndIsWrittenAtOnce) {
                      "SetFolderBox Quake3 E:", "Now"}));
     EXPECT_EQ(temp.Read("Quake3/baseq3/wrax1.cfg"), testing::IdleScriptFile("Quake3"));
     EXPECT_EQ(controller.State().Q3Base, "E:\\baseq3\\");
-    EXPECT_EQ(shell.states[IndexOf(Quake3())], GameOutcome::State::NotInstalled);
+    EXPECT_EQ(shell.looks[IndexOf(Quake3())], EmblemLook::Greyed);
 }
 
 TEST_F(ControllerTest, PickingTheFolderInUseAgainKeepsItsScriptsLive) {
@@ -353,8 +352,7 @@ TEST_F(ControllerTest, UnloadStopsSavesIdlesAndClosesOnce) {
     TakeCalls();
     shell.prefix = "  spaced  ";
     controller.Form_Unload();
-    EXPECT_EQ(TakeCalls(),
-              (Calls{"StopTimer", "SaveSettings", "WriteIdleScripts", "CloseAllWindows"}));
+    EXPECT_EQ(TakeCalls(), (Calls{"SaveSettings", "WriteIdleScripts", "CloseAllWindows"}));
     EXPECT_TRUE(controller.SettingsSaved());
     EXPECT_NE(temp.Read("app/wrax.ini").find("\r\nNamePrefix=  spaced  \r\n"), std::string::npos);
     EXPECT_EQ(Start(), testing::IdleScriptFile("Quake2"));
@@ -377,8 +375,7 @@ TEST_F(ControllerTest, AnUnwritableSettingsFileIsReportedAndTheScriptsStillIdle)
 }
 
 TEST_F(ControllerTest, EveryStepOfTheShutdownRunsWhenOneFails) {
-    for (const std::string step :
-         {"StopTimer", "SaveSettings", "WriteIdleScripts", "CloseAllWindows"}) {
+    for (const std::string step : {"SaveSettings", "WriteIdleScripts", "CloseAllWindows"}) {
         SCOPED_TRACE(step);
         Controller fresh{shell, shell, environment};
         fresh.Form_Load();
@@ -388,8 +385,7 @@ TEST_F(ControllerTest, EveryStepOfTheShutdownRunsWhenOneFails) {
         shell.failing = environment.failing = step;
         EXPECT_THROW(fresh.Form_Unload(), std::bad_alloc) << "the failure is passed on";
         shell.failing = environment.failing = "";
-        EXPECT_EQ(calls,
-                  (Calls{"StopTimer", "SaveSettings", "WriteIdleScripts", "CloseAllWindows"}));
+        EXPECT_EQ(calls, (Calls{"SaveSettings", "WriteIdleScripts", "CloseAllWindows"}));
         EXPECT_EQ(temp.Read("app/wrax.ini").find("NamePrefix=" + step + "_") != std::string::npos,
                   step != "SaveSettings");
         EXPECT_EQ(Start() == testing::IdleScriptFile("Quake2"), step != "WriteIdleScripts");
@@ -471,8 +467,7 @@ TEST_F(ControllerTest, TheEndOfTheSessionDuringReadyLeavesIdleScriptsAndNoIcon) 
     controller.Form_Load();
     Calls log = TakeCalls();
     Calls tail(std::find(log.begin(), log.end(), "AddIcon"), log.end());
-    EXPECT_EQ(tail, (Calls{"AddIcon", "StopTimer", "SaveSettings", "WriteIdleScripts",
-                           "CloseAllWindows"}))
+    EXPECT_EQ(tail, (Calls{"AddIcon", "SaveSettings", "WriteIdleScripts", "CloseAllWindows"}))
         << "nothing is written or shown after the shutdown";
     EXPECT_EQ(Start(), testing::IdleScriptFile("Quake2"));
 
@@ -535,12 +530,12 @@ TEST_F(ControllerTest, ANewFolderIsWatchedAtOnceAndWhatIsLeftOutIsTold) {
 }
 
 TEST_F(ControllerTest, EveryPassShowsEachGamesStateAndAFailureInTheIcon) {
-    using State = GameOutcome::State;
     std::filesystem::remove(temp.Native("Quake2/quake2.exe"));
     temp.Write("Quake3/baseq3/wrax1.cfg", "held");
     temp.SetReadOnly("Quake3/baseq3/wrax1.cfg");
     controller.Form_Load();
-    EXPECT_EQ(shell.states, (std::array<State, kGameCount>{State::NotInstalled, State::Failed}));
+    EXPECT_EQ(shell.looks,
+              (std::array<EmblemLook, kGameCount>{EmblemLook::Greyed, EmblemLook::Warning}));
     EXPECT_EQ(shell.iconLook, IconLook::Warning);
     EXPECT_EQ(shell.iconTip, "Wrax: cannot write Quake 3 scripts");
     EXPECT_NE(shell.descriptions[1].find(temp.Win("Quake3\\baseq3\\wrax1.cfg")), std::string::npos)
@@ -553,13 +548,13 @@ TEST_F(ControllerTest, EveryPassShowsEachGamesStateAndAFailureInTheIcon) {
     SetFileAttributesA(temp.Win("Quake3\\baseq3\\wrax1.cfg").c_str(), FILE_ATTRIBUTE_NORMAL);
 #endif
     controller.tmrMakeConfig_Timer();
-    EXPECT_EQ(shell.states, (std::array<State, kGameCount>{State::NotInstalled, State::Written}));
+    EXPECT_EQ(shell.looks,
+              (std::array<EmblemLook, kGameCount>{EmblemLook::Greyed, EmblemLook::Colour}));
     EXPECT_EQ(shell.iconLook, IconLook::Normal);
     EXPECT_EQ(shell.iconTip, "Wrax");
 }
 
 TEST_F(ControllerTest, WhatWouldLoseARecordingWarnsInTheEmblemAndTheIcon) {
-    using State = GameOutcome::State;
     controller.Form_Load();
     const std::array<std::string, kGameCount> plain = shell.descriptions;
     const struct {
@@ -581,7 +576,8 @@ TEST_F(ControllerTest, WhatWouldLoseARecordingWarnsInTheEmblemAndTheIcon) {
         SCOPED_TRACE(c.name);
         c.make();
         controller.tmrMakeConfig_Timer();
-        EXPECT_EQ(shell.states, (std::array<State, kGameCount>{State::Written, State::Failed}))
+        EXPECT_EQ(shell.looks,
+                  (std::array<EmblemLook, kGameCount>{EmblemLook::Colour, EmblemLook::Warning}))
             << "the warning look, though the scripts were written";
         EXPECT_EQ(shell.descriptions[0], plain[0]);
         EXPECT_EQ(shell.descriptions[1], plain[1] + ChecksText(c.found));
@@ -591,7 +587,8 @@ TEST_F(ControllerTest, WhatWouldLoseARecordingWarnsInTheEmblemAndTheIcon) {
         std::filesystem::remove(temp.Native("Quake3/cpma/wrax1.cfg"));
         environment.lowRoomFolder.reset();
         controller.tmrMakeConfig_Timer();
-        EXPECT_EQ(shell.states, (std::array<State, kGameCount>{State::Written, State::Written}));
+        EXPECT_EQ(shell.looks,
+                  (std::array<EmblemLook, kGameCount>{EmblemLook::Colour, EmblemLook::Colour}));
         EXPECT_EQ(shell.descriptions, plain);
         EXPECT_EQ(shell.iconLook, IconLook::Normal);
     }

@@ -36,7 +36,7 @@ TEST(Texts, EachGameStateSaysWhatHappenedAndHintsAtTheUsualCause) {
     for (const char* base : {"C:\\Quake3\\baseq3\\", "C:\\Quake3\\BaseQ3\\"}) {
         SetGameFolder(state, Quake3(), base);
         EXPECT_EQ(GameStateText(Quake3(), state, {State::NotInstalled, "", 0}, time),
-                  "Quake 3: no game program in " + DisplayFolder(base) +
+                  "Quake 3: no game program in " + WithoutLastChar(base) +
                       ", so no scripts are written there.\r\nThis is the game's baseq3 folder: "
                       "pick the folder above it, C:\\Quake3, instead.");
     }
@@ -75,7 +75,7 @@ TEST(Texts, AFailedWriteWithoutTheBaseFolderSaysWhichFolderToPick) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.game.displayName);
         TempFolder temp;
-        temp.Write(c.game.executables[0], "");
+        temp.Write(c.game.clients[0].programs[0], "");
         if (c.inTheWay != nullptr) {
             temp.Write(c.inTheWay, "");
         }
@@ -93,7 +93,7 @@ TEST(Texts, AFailedWriteWithoutTheBaseFolderSaysWhichFolderToPick) {
         EXPECT_TRUE(outcome.baseFolderMissing);
 
         std::string hint = c.hint;
-        hint.replace(hint.find("%s"), 2, DisplayFolder(temp.Win()));
+        hint.replace(hint.find("%s"), 2, WithoutLastChar(temp.Win()));
         EXPECT_EQ(GameStateText(c.game, state, outcome, time),
                   std::string(c.game.displayName) + ": cannot write " + script + ": " +
                       platform::ErrorText(error) + "\r\n" + hint);

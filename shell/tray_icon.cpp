@@ -23,17 +23,17 @@ struct MenuItem {
     bool IconMenu::*shownWhen;
     // A check mark while the flag is true; nullptr: none.
     bool IconMenu::*checkedWhen;
-    bool separatorAfter;
+    bool separatorBefore;
 };
 
 // The default first, toggles next, Exit last, as the shell's own menus have them.
 // clang-format off
 constexpr MenuItem kMenu[] = {
-    // command                        text                   shownWhen             checkedWhen                    separatorAfter
+    // command                        text                   shownWhen             checkedWhen                    separatorBefore
     {IconCommand::Show,             "&Show Wrax",          nullptr,              nullptr,                       false},
-    {IconCommand::OpenDemos,        "&Open demos folder",  &IconMenu::openDemos, nullptr,                       true},
+    {IconCommand::OpenDemos,        "&Open demos folder",  &IconMenu::openDemos, nullptr,                       false},
     {IconCommand::StartWithWindows, "Start with &Windows", nullptr,              &IconMenu::startsWithWindows, true},
-    {IconCommand::Exit,             "E&xit",               nullptr,              nullptr,                       false},
+    {IconCommand::Exit,             "E&xit",               nullptr,              nullptr,                       true},
 };
 // clang-format on
 
@@ -103,8 +103,8 @@ IconCommand TrayIcon::ChooseFromMenu(HWND owner, const IconMenu& offered) {
         if (item.checkedWhen != nullptr && offered.*item.checkedWhen) {
             flags |= MF_CHECKED;
         }
-        if (!AppendMenuA(menu.Get(), flags, IdOf(item.command), item.text) ||
-            (item.separatorAfter && !AppendMenuA(menu.Get(), MF_SEPARATOR, 0, nullptr))) {
+        if ((item.separatorBefore && !AppendMenuA(menu.Get(), MF_SEPARATOR, 0, nullptr)) ||
+            !AppendMenuA(menu.Get(), flags, IdOf(item.command), item.text)) {
             return IconCommand::None;
         }
     }

@@ -121,8 +121,9 @@ bool IsDemoExtension(std::string_view extension, const GameInfo& game) {
     return false;
 }
 
-// What Quake3e and oDFe record into until "stoprecord" renames the file (code/client/cl_main.c
-// CL_Record_f, CL_StopRecord_f): not a demo the player can play yet.
+// What Quake3e and oDFe record into until "stoprecord" renames the file (ec-/Quake3e and
+// JBustos22/oDFe code/client/cl_main.c CL_Record_f, CL_StopRecord_f): not a demo the player can
+// play yet.
 constexpr std::string_view kRecordingExtension = ".tmp";
 
 // A demo by its extension, whichever game's; endings such as ".dm2.gz" hold more than one dot.

@@ -129,6 +129,28 @@ bool IsDemoExtension(std::string_view extension, const GameInfo& game) {
     return false;
 }
 
+// What Quake3e and oDFe record into until "stoprecord" renames the file (ec-/Quake3e and
+// JBustos22/oDFe code/client/cl_main.c CL_Record_f, CL_StopRecord_f): not a demo the player can
+// play yet.
+constexpr std::string_view kRecordingExtension = ".tmp";
+
+// A demo by its extension, whichever game's; endings such as ".dm2.gz" hold more than one dot.
+bool IsAnyDemo(std::string_view name) {
+    for (size_t dot = name.find('.'); dot != std::string_view::npos;
+         dot = name.find('.', dot + 1)) {
+        std::string_view extension = name.substr(dot);
+        if (EqualIgnoringCase(extension, kRecordingExtension)) {
+            continue;
+        }
+        for (const GameInfo& game : kGames) {
+            if (IsDemoExtension(extension, game)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // The number a name carries after the stem: 1 for none, N for "-N" as NumberSuffix writes it;
 // 0 for anything else. `ending` is left at what follows.
 int NumberAfterStem(std::string_view& ending) {
@@ -378,16 +400,20 @@ DemoListings::Listing& DemoListings::Kept(Listings& kept, const std::string& fol
 
 DemoListings::Listing& DemoListings::Files(const std::string& folder) {
     return Kept(files_, folder, [&](Listing& listing, bool made) {
-        std::vector<std::string> names = platform::FileNames(folder);
-        for (std::string& name : names) {
-            name = platform::FoldCase(std::move(name));
+        const std::vector<std::string> listed = platform::FileNames(folder);
+        std::vector<std::string> names;
+        for (const std::string& name : listed) {
+            names.push_back(platform::FoldCase(name));
         }
         std::sort(names.begin(), names.end());
         // Both sorted: a name of the new listing missing from the old one is a file that came.
         // Names in a folder read the first time count too, unless it is the first pass's.
         bool came =
             !std::includes(listing.names.begin(), listing.names.end(), names.begin(), names.end());
-        appeared_ = appeared_ || (came && (primed_ || !made));
+        if (came && (primed_ || !made)) {
+            appeared_ = true;
+            NoteNewDemo(folder, listed, listing.names);
+        }
         listing.names = std::move(names);
         listing.numbersGame = nullptr;
     });
@@ -436,6 +462,16 @@ void DemoListings::ForgetBelow(const std::string& folder) {
                 EqualIgnoringCase(path.substr(0, folder.size()), folder)) {
                 listing.stamp.reset();
             }
+        }
+    }
+}
+
+void DemoListings::NoteNewDemo(const std::string& folder, const std::vector<std::string>& names,
+                               const std::vector<std::string>& before) {
+    for (const std::string& name : names) {
+        if (IsAnyDemo(name) &&
+            !std::binary_search(before.begin(), before.end(), platform::FoldCase(name))) {
+            lastDemo_ = folder + name;
         }
     }
 }

@@ -41,6 +41,9 @@ class DemoListings {
     void ForgetBelow(const std::string& folder);
     // True once a file has appeared in a folder since an earlier reading of it; cleared.
     bool TakeAppeared();
+    // The path of the last demo that appeared in a folder since the first name search, its name
+    // as the folder lists it; empty before any.
+    const std::string& LastDemo() const { return lastDemo_; }
     // Names counted as taken though no demo on disk carries them, in the case of FoldCase.
     void CountTaken(const std::string& name);
     const std::set<std::string>& CountedTaken() const { return counted_; }
@@ -66,6 +69,9 @@ class DemoListings {
     Listing& Kept(Listings& kept, const std::string& folder, Read read);
     Listing& Files(const std::string& folder);
     static void ForgetUnusedOf(Listings& kept);
+    // Of the names just read in the folder, the last demo not among `before` becomes LastDemo.
+    void NoteNewDemo(const std::string& folder, const std::vector<std::string>& names,
+                     const std::vector<std::string>& before);
 
     Listings files_;
     Listings subfolders_;
@@ -75,6 +81,7 @@ class DemoListings {
     // new too, as in a mod folder the game has just made at its first recording there.
     bool primed_ = false;
     bool appeared_ = false;
+    std::string lastDemo_;
 };
 
 // What a folder where demos are found is to its game.

@@ -4,8 +4,9 @@
     package.py OUT.zip WRAX.EXE README.md LICENSE
 
 README.txt is the players' part of README.md (its opening and the sections named below) as
-plain text for Windows: ASCII, wrapped for Notepad, CR LF line ends. Markup that plain text
-cannot carry (a picture, a table) stops the packing rather than being dropped unseen.
+plain text for Windows: ASCII, wrapped for Notepad, CR LF line ends. A table becomes a list, an
+item a row; a picture, which plain text cannot carry, stops the packing rather than being
+dropped unseen.
 
 The same inputs give the same bytes: entries in a fixed order, dated by SOURCE_DATE_EPOCH, with
 fixed attributes (an ordinary file's mode, 0644) and compression.
@@ -18,8 +19,8 @@ import textwrap
 import time
 import zipfile
 
-PLAYER_SECTIONS = ("In the game", "Using it on Windows", "Quitting and uninstalling",
-                   "On Linux, under Wine", "The settings file")
+PLAYER_SECTIONS = ("In the game", "Your demos", "Using it on Windows", "When something is wrong",
+                   "Quitting and uninstalling", "On Linux, under Wine", "The settings file")
 WIDTH = 76
 ASCII_FOR = {"\u2014": "-", "\u2013": "-", "\u2026": "...", "\u2018": "'", "\u2019": "'",
              "\u201c": '"', "\u201d": '"', "\u00a0": " "}
@@ -52,10 +53,21 @@ def wrapped(text, first_indent="", indent=""):
                          break_long_words=False)
 
 
+def table_lines(block):
+    """A table as a list: an item a row, its first cell as a sentence, then the other cells."""
+    rows = [[cell.strip() for cell in line.strip().strip("|").split("|")] for line in block]
+    if len(rows) < 3 or any(set(cell) - set("-: ") for cell in rows[1]):
+        fail(f"a table without its header and rule: {block[0][:60]!r}")
+    lines = []
+    for row in rows[2:]:
+        lines += wrapped(row[0] + ". " + " ".join(row[1:]), "- ", "  ")
+    return lines
+
+
 def block_lines(block):
     """One block of Markdown (no blank lines inside) as plain-text lines."""
     if block[0].startswith("|"):
-        fail(f"a table has no plain-text form: {block[0][:60]!r}")
+        return table_lines(block)
     if all(line.startswith("    ") for line in block):
         return [ascii_text(line) for line in block]
     if not LIST_ITEM.match(block[0]):

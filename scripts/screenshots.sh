@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the main window (at 96 and at 144 DPI), of its emblems warning of
-# a missing game program and a failed write, and of the format help window: the 64-bit program
-# under Wine on a private Xvfb, with two sample game folders.
+# a missing game program and a failed write, of the format help window, and of the notification-
+# area icon's tip and menu: the 64-bit program under Wine on a private Xvfb, with two sample game
+# folders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -53,6 +54,30 @@ scripts/wine-session.sh bash -c '
   wine reg add "HKCC\\Software\\Fonts" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
   start
   import -window "$main" -frame "$1/main-window-144dpi.png"
+  stop
+  wine reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+  wine reg add "HKCC\\Software\\Fonts" /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+  # Started as Windows starts it at log-on, the Run value in place, then a demo recorded. Without
+  # a system tray on the display, Wine shows the icon in a window of its own, top left.
+  wine reg add "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run" /v Wrax \
+    /d "\"C:\\Wrax\\wrax.exe\" /tray" /f >/dev/null 2>&1
+  mkdir -p "$games/Quake3/baseq3/demos"
+  xdotool mousemove 0 0
+  (cd "$demo" && wine wrax.exe /tray) &
+  tray=$(wait_for "^Wine System Tray\$")
+  sleep 1
+  touch "$games/Quake3/baseq3/demos/ctf_09Jan00-211407.dm_68"
+  sleep 1
+  x=$(xwininfo -id "$tray" | awk "/Absolute upper-left X/ {print \$4}")
+  y=$(xwininfo -id "$tray" | awk "/Absolute upper-left Y/ {print \$4}")
+  # A move within the icon shows its tip.
+  xdotool mousemove $((x + 10)) $((y + 10)); sleep 0.3; xdotool mousemove $((x + 11)) $((y + 10))
+  sleep 2
+  import -window root -crop 262x66+0+$y "$1/tray-tip.png"
+  xdotool click 3
+  sleep 1
+  import -window root -crop 170x106+0+$y "$1/tray-menu.png"
+  xdotool key Escape
   stop
 ' screenshots "$out"
 ls -l "$out"

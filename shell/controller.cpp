@@ -1,6 +1,7 @@
 #include "controller.h"
 
 #include "ansi_text.h"
+#include "platform.h"
 #include "settings.h"
 #include "texts.h"
 
@@ -50,7 +51,7 @@ void Controller::Form_Load() {
         view_.SetFolderBox(game, WithoutLastChar(state_.*game.folder));
     }
     GetReady();
-    if (!ended_) {
+    if (!ended_ && !environment_.StartedHidden()) {
         view_.ShowMain();
     }
 }
@@ -91,6 +92,34 @@ void Controller::Icon_Release() {
     // The end of the session may arrive while the icon's menu is open.
     if (!ended_) {
         Restore();
+    }
+}
+
+void Controller::Icon_RightRelease() {
+    if (ended_) {
+        return;
+    }
+    const IconMenu menu = {DemosToShow().has_value(), environment_.StartsWithWindows()};
+    IconCommand command = view_.ChooseFromIconMenu(menu);
+    // The end of the session may have come while the menu was open.
+    if (ended_) {
+        return;
+    }
+    switch (command) {
+        case IconCommand::Show:
+            Restore();
+            break;
+        case IconCommand::OpenDemos:
+            OpenDemosFolder();
+            break;
+        case IconCommand::StartWithWindows:
+            environment_.SetStartWithWindows(!menu.startsWithWindows);
+            break;
+        case IconCommand::Exit:
+            SaveAndQuit();
+            break;
+        case IconCommand::None:
+            break;
     }
 }
 
@@ -278,9 +307,11 @@ void Controller::ShowPassOutcome(const Moment& time) {
     view_.SetNamePreview(state_.DemoName);
     // A failed script costs a recording: its tip goes first.
     bool warn = !failing.empty() || !warned.empty() || settingsUnread_;
-    view_.SetIconLook(
-        warn ? IconLook::Warning : IconLook::Normal,
-        failing.empty() && settingsUnread_ ? UnreadSettingsTip() : IconTip(failing, warned));
+    std::string tip =
+        failing.empty() && settingsUnread_ ? UnreadSettingsTip() : IconTip(failing, warned);
+    const std::string& lastDemo = listings_.LastDemo();
+    view_.SetIconLook(warn ? IconLook::Warning : IconLook::Normal,
+                      TipWithLastDemo(tip, lastDemo.substr(FolderOf(lastDemo).size())));
 }
 
 void Controller::UpdateNamePreview() {
@@ -294,6 +325,32 @@ void Controller::UpdateNamePreview() {
     preview.NamePrefix = boxes.prefix;
     preview.NameFormat = boxes.format;
     view_.SetNamePreview(FreshDemoName(preview, environment_.Now(), listings_));
+}
+
+// The last demo seen, selected in its folder; should the player have moved it since, its
+// folder; before any, the first installed game's base demos folder that is there.
+std::optional<Controller::DemosView> Controller::DemosToShow() {
+    const std::string& lastDemo = listings_.LastDemo();
+    const std::string folder(FolderOf(lastDemo));
+    if (!lastDemo.empty() && platform::IsPlainFile(lastDemo)) {
+        return DemosView{folder, lastDemo};
+    }
+    if (!lastDemo.empty() && platform::IsFolder(folder)) {
+        return DemosView{folder, {}};
+    }
+    for (const GameInfo& game : kGames) {
+        std::string demos = state_.*game.base + kDemoFolderName + '\\';
+        if (IsInstalled(state_, game) && platform::IsFolder(demos)) {
+            return DemosView{std::move(demos), {}};
+        }
+    }
+    return std::nullopt;
+}
+
+void Controller::OpenDemosFolder() {
+    if (auto demos = DemosToShow()) {
+        shell_.ShowInExplorer(demos->folder, demos->selected);
+    }
 }
 
 }  // namespace wrax

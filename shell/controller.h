@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 
 #include "app_state.h"
 #include "demo_files.h"
@@ -27,8 +29,10 @@ class Controller {
     void txtPrefix_Change();
     void txtFormat_Change();
     void tmrMakeConfig_Timer();
-    // A mouse button was released on the notification-area icon.
+    // The left mouse button was released on the notification-area icon.
     void Icon_Release();
+    // The right one was: the icon's menu.
+    void Icon_RightRelease();
     // Something changed at or below a watched folder: perhaps a game started recording.
     void DemoFolders_Change(const std::string& folder);
     // The program was started again while it runs.
@@ -55,6 +59,14 @@ class Controller {
     bool WatchDemoFolders();
     void ShowPassOutcome(const Moment& time);
     void UpdateNamePreview();
+    // What "Open demos folder" shows: the folder, and the demo it selects unless empty.
+    struct DemosView {
+        std::string folder;
+        std::string selected;
+    };
+    // Nothing while there is no folder to open.
+    std::optional<DemosView> DemosToShow();
+    void OpenDemosFolder();
 
     MainView& view_;
     ShellOps& shell_;

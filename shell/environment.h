@@ -1,8 +1,8 @@
 // What the controller takes from outside the program that the tests must stand in for: the
-// program's folder, the clock, the stores' records of installed games, and what a test cannot
-// bring about on real files (a settings file another program holds, a drive short of room, a
-// step of the shutdown that fails). The program provides the system's; the tests provide
-// a recording fake that writes real files.
+// program's folder and how it was started, the clock, the stores' records of installed games,
+// the user's Run key, and what a test cannot bring about on real files (a settings file another
+// program holds, a drive short of room, a step of the shutdown that fails). The program provides
+// the system's; the tests provide a recording fake that writes real files.
 #pragma once
 
 #include <optional>
@@ -23,6 +23,14 @@ class Environment {
     // The folder of the running program, or nothing when its path cannot serve as a folder for
     // the settings file (too long, or not expressible in the ANSI code page).
     virtual std::optional<std::string> ProgramFolder() = 0;
+    // Started at log-on by the user's Run key, or by hand the same way: straight into the
+    // notification area, the window not shown.
+    virtual bool StartedHidden() = 0;
+    // True while the user's Run key starts this very program at log-on: a value left by a copy
+    // elsewhere does not count.
+    virtual bool StartsWithWindows() = 0;
+    // Adds the Run key's value that starts this program hidden, or removes it.
+    virtual void SetStartWithWindows(bool on) = 0;
     virtual Moment Now() = 0;
 
     // Moves each game not in its folder to where a store or installer put it.

@@ -6,6 +6,7 @@
 #include "late_bound.h"
 #include "program.h"
 #include "single_instance.h"
+#include "system_environment.h"
 
 namespace {
 
@@ -28,6 +29,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     // running one instead, writing nothing.
     wrax::InstanceLock lock;
     if (!lock.Acquire()) {
+        // A start meant to stay out of sight, as at log-on, leaves the running copy where it is.
+        if (wrax::StartedWithHiddenSwitch()) {
+            return 0;
+        }
         return wrax::ShowRunningCopy() ? 0 : 1;
     }
 

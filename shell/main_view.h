@@ -15,6 +15,17 @@ enum class IconLook { Normal, Warning };
 // safe, warning-marked while one could be lost.
 enum class EmblemLook { Greyed, Colour, Warning };
 
+// What the player chose in the icon's menu.
+enum class IconCommand { None, Show, OpenDemos, StartWithWindows, Exit };
+
+// What the icon's menu offers at the moment it opens.
+struct IconMenu {
+    // "Open demos folder": there is a folder to open.
+    bool openDemos;
+    // The check mark of "Start with Windows".
+    bool startsWithWindows;
+};
+
 // The two boxes the demo's name is made of.
 struct NameBoxes {
     std::string prefix;
@@ -46,6 +57,8 @@ class MainView {
     virtual void RemoveIcon() = 0;
     // Applies whether the icon is shown or not, so it is right when it is next added.
     virtual void SetIconLook(IconLook look, const std::string& tip) = 0;
+    // Shows the icon's menu at the mouse and returns once the player chose or dismissed it.
+    virtual IconCommand ChooseFromIconMenu(const IconMenu& menu) = 0;
 };
 
 }  // namespace wrax

@@ -374,20 +374,7 @@ void MainWindow::Icon_Event(UINT mouseMessage) {
     if (mouseMessage == WM_LBUTTONUP) {
         controller_.Icon_Release();
     } else if (mouseMessage == WM_RBUTTONUP) {
-        // The menu runs a message loop of its own, as the About message does.
-        IconCommand command = IconCommand::None;
-        RunModal([&] { command = TrayIcon::ChooseFromMenu(window_); });
-        switch (command) {
-            case IconCommand::Show:
-                controller_.Icon_Release();
-                break;
-            case IconCommand::Exit:
-                // As the close button does.
-                controller_.Form_Unload();
-                break;
-            case IconCommand::None:
-                break;
-        }
+        controller_.Icon_RightRelease();
     }
 }
 
@@ -548,6 +535,13 @@ void MainWindow::RemoveIcon() {
 void MainWindow::SetIconLook(IconLook look, const std::string& tip) {
     iconLook_ = look;
     tray_.SetLook(trayIcons_[IndexOf(look)].Get(), tip);
+}
+
+IconCommand MainWindow::ChooseFromIconMenu(const IconMenu& menu) {
+    // The menu runs a message loop of its own, as the About message does.
+    IconCommand command = IconCommand::None;
+    RunModal([&] { command = TrayIcon::ChooseFromMenu(window_, menu); });
+    return command;
 }
 
 void MainWindow::ShowMain() {

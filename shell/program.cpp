@@ -1,5 +1,6 @@
 #include "program.h"
 
+#include "explorer.h"
 #include "folder_picker.h"
 #include "test_hooks.h"
 #include "window_class.h"
@@ -115,6 +116,13 @@ std::optional<std::string> Program::BrowseForFolder(const std::string& title,
 
 std::array<size_t, kGameCount> Program::WatchFolders(const std::vector<WatchTarget>& targets) {
     return watch_.Watch(targets);
+}
+
+void Program::ShowInExplorer(const std::string& folder, const std::string& selected) {
+    // The player clicked for a window that does not come: the warning sound says so.
+    if (!OpenInExplorer(folder, selected)) {
+        MessageBeep(MB_ICONWARNING);
+    }
 }
 
 void Program::CloseAllWindows() {

@@ -36,6 +36,7 @@ class Program final : public ShellOps {
     std::optional<std::string> BrowseForFolder(const std::string& title,
                                                const std::string& current) override;
     std::array<size_t, kGameCount> WatchFolders(const std::vector<WatchTarget>& targets) override;
+    void ShowInExplorer(const std::string& folder, const std::string& selected) override;
     void CloseAllWindows() override;
 
   private:

@@ -1,6 +1,6 @@
 // What the controller asks of the program beyond the main window: the help window, the folder
-// browser, the folder watch and the end of all windows. The Win32 program provides these; the
-// tests provide a recording fake.
+// browser, the folder watch, Explorer and the end of all windows. The Win32 program provides these;
+// the tests provide a recording fake.
 #pragma once
 
 #include <array>
@@ -30,6 +30,10 @@ class ShellOps {
     // targets could not be watched.
     virtual std::array<size_t, kGameCount> WatchFolders(
         const std::vector<WatchTarget>& targets) = 0;
+
+    // Opens an Explorer window at the folder, with its file `selected` selected unless that is
+    // empty.
+    virtual void ShowInExplorer(const std::string& folder, const std::string& selected) = 0;
 
     // Closes every window of the program, which ends it.
     virtual void CloseAllWindows() = 0;

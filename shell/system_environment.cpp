@@ -2,9 +2,12 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <vector>
 
 #include "ansi_text.h"
+#include "scoped_handle.h"
 
 namespace wrax {
 
@@ -49,12 +52,116 @@ WidePath ModulePath() {
     }
 }
 
+// The user's programs to start at log-on, and this program's value there: the only one it writes.
+constexpr const wchar_t* kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr const wchar_t* kRunValue = L"Wrax";
+
+void Append(WidePath& text, const wchar_t* more) {
+    text.insert(text.end(), more, more + lstrlenW(more));
+}
+
+// The Run key's command for the program at `exe`: its quoted path, then the switch; empty when
+// the path is unknown.
+WidePath RunCommand(const WidePath& exe) {
+    if (exe.empty()) {
+        return {};
+    }
+    WidePath command = {L'"'};
+    command.insert(command.end(), exe.begin(), exe.end() - 1);
+    Append(command, L"\" ");
+    Append(command, kHiddenSwitch);
+    command.push_back(L'\0');
+    return command;
+}
+
+// The Run key's value of this program, empty when there is none.
+WidePath StoredRunCommand() {
+    DWORD bytes = 0;
+    if (RegGetValueW(HKEY_CURRENT_USER, kRunKey, kRunValue, RRF_RT_REG_SZ, nullptr, nullptr,
+                     &bytes) != ERROR_SUCCESS) {
+        return {};
+    }
+    WidePath stored(bytes / sizeof(wchar_t) + 1, L'\0');
+    bytes = static_cast<DWORD>(stored.size() * sizeof(wchar_t));
+    if (RegGetValueW(HKEY_CURRENT_USER, kRunKey, kRunValue, RRF_RT_REG_SZ, nullptr, stored.data(),
+                     &bytes) != ERROR_SUCCESS) {
+        return {};
+    }
+    return stored;
+}
+
+bool EqualPathsIgnoringCase(const wchar_t* a, const wchar_t* b) {
+    return CompareStringOrdinal(a, -1, b, -1, TRUE) == CSTR_EQUAL;
+}
+
+bool AddRunValue() {
+    WidePath command = RunCommand(ModulePath());
+    HKEY opened = nullptr;
+    if (command.empty() || RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE,
+                                           nullptr, &opened, nullptr) != ERROR_SUCCESS) {
+        return false;
+    }
+    OwnedKey key(opened);
+    return RegSetValueExW(key.Get(), kRunValue, 0, REG_SZ,
+                          reinterpret_cast<const BYTE*>(command.data()),
+                          static_cast<DWORD>(command.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
+}
+
+bool RemoveRunValue() {
+    HKEY opened = nullptr;
+    LSTATUS status = RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE, &opened);
+    if (status == ERROR_FILE_NOT_FOUND) {
+        return true;
+    }
+    if (status != ERROR_SUCCESS) {
+        return false;
+    }
+    OwnedKey key(opened);
+    status = RegDeleteValueW(key.Get(), kRunValue);
+    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+}
+
 // The ANSI file functions take paths up to MAX_PATH; the settings file's name must fit too.
 bool FitsAnsiFunctions(const std::string& folder) {
     return folder.size() + sizeof "wrax.ini" <= MAX_PATH;
 }
 
 }  // namespace
+
+bool StartedWithHiddenSwitch() {
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (arguments == nullptr) {
+        return false;
+    }
+    bool hidden = false;
+    for (int i = 1; i < count; ++i) {
+        hidden = hidden || EqualPathsIgnoringCase(arguments[i], kHiddenSwitch);
+    }
+    LocalFree(arguments);
+    return hidden;
+}
+
+bool SystemEnvironment::StartedHidden() {
+    return StartedWithHiddenSwitch();
+}
+
+// Only a value that starts this very exe: one left by a copy that has moved since starts nothing
+// or another copy.
+bool SystemEnvironment::StartsWithWindows() {
+    WidePath stored = StoredRunCommand();
+    WidePath command = RunCommand(ModulePath());
+    return !stored.empty() && !command.empty() &&
+           EqualPathsIgnoringCase(stored.data(), command.data());
+}
+
+void SystemEnvironment::SetStartWithWindows(bool on) {
+    // Nothing in the window would tell the failure: the warning sound does, and the menu's check
+    // mark, read from the registry each time, stays as it was.
+    if (!(on ? AddRunValue() : RemoveRunValue())) {
+        MessageBeep(MB_ICONWARNING);
+    }
+}
 
 std::optional<std::string> SystemEnvironment::ProgramFolder() {
     WidePath path = ModulePath();

@@ -58,4 +58,10 @@ UINT RefreshIntervalMs(UINT interval) {
     return asked > 0 && asked <= USER_TIMER_MAXIMUM ? static_cast<UINT>(asked) : interval;
 }
 
+std::string ExplorerPath(const std::string& explorer) {
+    char path[MAX_PATH];
+    DWORD length = GetEnvironmentVariableA(kExplorerVariable, path, sizeof path);
+    return length == 0 || length >= sizeof path ? explorer : std::string(path, length);
+}
+
 }  // namespace wrax::test_hooks

@@ -1,9 +1,12 @@
 // What a test build lets the end-to-end tests do to the running program beyond what a user can:
-// cause faults it must survive, and rewrite the scripts more or less often. A release build has
+// cause faults it must survive, rewrite the scripts more or less often, and start a stand-in for
+// Explorer. A release build has
 // none of it: there each call below does nothing, and test_hooks.cpp is not built.
 #pragma once
 
 #include <windows.h>
+
+#include <string>
 
 namespace wrax {
 
@@ -26,6 +29,9 @@ enum class Fault : WPARAM {
 // it instead of its own.
 inline constexpr const char* kRefreshIntervalVariable = "WRAX_TEST_REFRESH_MS";
 
+// A program the test build starts instead of Explorer, so a test sees the command line.
+inline constexpr const char* kExplorerVariable = "WRAX_TEST_EXPLORER";
+
 namespace test_hooks {
 
 #ifdef WRAX_TEST_HOOKS
@@ -38,6 +44,8 @@ bool HandleMessage(UINT message, WPARAM wParam);
 void FolderChange();
 // The interval the environment sets, else `interval`.
 UINT RefreshIntervalMs(UINT interval);
+// The program the environment sets, else `explorer`.
+std::string ExplorerPath(const std::string& explorer);
 
 #else
 
@@ -48,6 +56,9 @@ inline bool HandleMessage(UINT, WPARAM) {
 inline void FolderChange() {}
 inline UINT RefreshIntervalMs(UINT interval) {
     return interval;
+}
+inline std::string ExplorerPath(const std::string& explorer) {
+    return explorer;
 }
 
 #endif

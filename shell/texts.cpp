@@ -1,5 +1,6 @@
 #include "texts.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 
@@ -11,6 +12,9 @@
 namespace wrax {
 
 namespace {
+
+// All the notification-area tip holds, its closing zero aside.
+constexpr size_t kTipBytes = 63;
 
 std::string JoinLines(std::initializer_list<std::string> lines) {
     std::string text;
@@ -181,12 +185,30 @@ std::string ChecksText(const GameChecks& checks) {
 std::string IconTip(const std::vector<const GameInfo*>& failing,
                     const std::vector<const GameInfo*>& warned) {
     if (!failing.empty()) {
-        return std::string(FitHead("Wrax: cannot write " + GameNames(failing) + " scripts", 63));
+        return std::string(
+            FitHead("Wrax: cannot write " + GameNames(failing) + " scripts", kTipBytes));
     }
     if (!warned.empty()) {
-        return std::string(FitHead("Wrax: " + GameNames(warned) + " may lose a recording", 63));
+        return std::string(
+            FitHead("Wrax: " + GameNames(warned) + " may lose a recording", kTipBytes));
     }
     return "Wrax";
+}
+
+std::string TipWithLastDemo(const std::string& tip, const std::string& demo) {
+    const std::string label = "\nLast demo: ";
+    const std::string cut = "...";
+    // Fewer bytes of a name than this would not tell one demo from another.
+    constexpr size_t kLeastShown = 16;
+    const size_t used = tip.size() + label.size();
+    if (demo.empty() || used + std::min(demo.size(), kLeastShown) > kTipBytes) {
+        return tip;
+    }
+    const size_t room = kTipBytes - used;
+    if (demo.size() <= room) {
+        return tip + label + demo;
+    }
+    return tip + label + cut + std::string(FitTail(demo, room - cut.size()));
 }
 
 std::string UnreadSettingsLine(const std::string& path) {

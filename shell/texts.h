@@ -39,6 +39,11 @@ std::string ChecksText(const GameChecks& checks);
 std::string IconTip(const std::vector<const GameInfo*>& failing,
                     const std::vector<const GameInfo*>& warned = {});
 
+// The notification-area tip with a line naming the last demo, a file name, within the 63
+// characters the tip holds: a name too long loses its start, as its end tells the moment and the
+// game. The tip alone without a demo, or when too little of the name would fit.
+std::string TipWithLastDemo(const std::string& tip, const std::string& demo);
+
 // The line every emblem tooltip gains while the settings file at `path` is there but cannot be
 // read.
 std::string UnreadSettingsLine(const std::string& path);

@@ -15,16 +15,31 @@ static_assert(sizeof(void*) != 4 || NOTIFYICONDATAA_V1_SIZE == 88);
 static_assert(NOTIFYICONDATAA_V1_SIZE == offsetof(NOTIFYICONDATAA, szTip) + kTipLength);
 static_assert((NIF_MESSAGE | NIF_ICON | NIF_TIP) == 7 && NIM_ADD == 0 && NIM_DELETE == 2);
 
+// A command's menu id is its value; 0, which TrackPopupMenu returns for none, is None's.
 struct MenuItem {
     IconCommand command;
     const char* text;
+    // Left out of the menu while the flag is false; nullptr: always there.
+    bool IconMenu::*shownWhen;
+    // A check mark while the flag is true; nullptr: none.
+    bool IconMenu::*checkedWhen;
+    bool separatorBefore;
 };
 
-// The first is the default, what a left click does.
+// The default first, toggles next, Exit last, as the shell's own menus have them.
+// clang-format off
 constexpr MenuItem kMenu[] = {
-    {IconCommand::Show, "&Show Wrax"},
-    {IconCommand::Exit, "E&xit"},
+    // command                        text                   shownWhen             checkedWhen                    separatorBefore
+    {IconCommand::Show,             "&Show Wrax",          nullptr,              nullptr,                       false},
+    {IconCommand::OpenDemos,        "&Open demos folder",  &IconMenu::openDemos, nullptr,                       false},
+    {IconCommand::StartWithWindows, "Start with &Windows", nullptr,              &IconMenu::startsWithWindows, true},
+    {IconCommand::Exit,             "E&xit",               nullptr,              nullptr,                       true},
 };
+// clang-format on
+
+UINT IdOf(IconCommand command) {
+    return static_cast<UINT>(command);
+}
 
 }  // namespace
 
@@ -75,15 +90,25 @@ void TrayIcon::Forget() {
     shown_ = false;
 }
 
-IconCommand TrayIcon::ChooseFromMenu(HWND owner) {
+IconCommand TrayIcon::ChooseFromMenu(HWND owner, const IconMenu& offered) {
     OwnedMenu menu(CreatePopupMenu());
     if (!menu) {
         return IconCommand::None;
     }
     for (const MenuItem& item : kMenu) {
-        AppendMenuA(menu.Get(), MF_STRING, static_cast<UINT_PTR>(item.command), item.text);
+        if (item.shownWhen != nullptr && !(offered.*item.shownWhen)) {
+            continue;
+        }
+        UINT flags = MF_STRING;
+        if (item.checkedWhen != nullptr && offered.*item.checkedWhen) {
+            flags |= MF_CHECKED;
+        }
+        if ((item.separatorBefore && !AppendMenuA(menu.Get(), MF_SEPARATOR, 0, nullptr)) ||
+            !AppendMenuA(menu.Get(), flags, IdOf(item.command), item.text)) {
+            return IconCommand::None;
+        }
     }
-    SetMenuDefaultItem(menu.Get(), static_cast<UINT>(kMenu[0].command), FALSE);
+    SetMenuDefaultItem(menu.Get(), IdOf(kMenu[0].command), FALSE);
     POINT at = {};
     GetCursorPos(&at);
     // Without the foreground the menu would stay open when the user clicks elsewhere; the
@@ -93,7 +118,7 @@ IconCommand TrayIcon::ChooseFromMenu(HWND owner) {
         menu.Get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, owner, nullptr));
     PostMessageA(owner, WM_NULL, 0, 0);
     for (const MenuItem& item : kMenu) {
-        if (static_cast<UINT>(item.command) == chosen) {
+        if (IdOf(item.command) == chosen) {
             return item.command;
         }
     }

@@ -7,12 +7,10 @@
 
 #include <string>
 
+#include "main_view.h"
 #include "scoped_handle.h"
 
 namespace wrax {
-
-// What the user chose in the icon's menu; its values are the items' command ids.
-enum class IconCommand : UINT { None, Show, Exit };
 
 class TrayIcon {
   public:
@@ -33,7 +31,7 @@ class TrayIcon {
     // A new picture for the icon, shown at once if the icon is there.
     void ChangeIcon(HICON icon);
     // Shows the icon's menu at the mouse and returns once the user chose or dismissed it.
-    static IconCommand ChooseFromMenu(HWND owner);
+    static IconCommand ChooseFromMenu(HWND owner, const IconMenu& offered);
 
   private:
     NOTIFYICONDATAA data_ = {};

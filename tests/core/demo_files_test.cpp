@@ -182,6 +182,32 @@ TEST_F(DemoFiles, AnyNewFileInADemosFolderTakesTheNameTheStartScriptHeld) {
     EXPECT_EQ(FreshDemoName(state, kJan9, listings), kName + "-5");
 }
 
+TEST_F(DemoFiles, TheLastDemoIsTheLastGamesDemoThatCameSpelledAsOnDisk) {
+    temp.Write("Quake3/baseq3/demos/old.dm_68", "");
+    DemoListings listings;
+    FreshDemoName(state, kJan9, listings);
+    EXPECT_EQ(listings.LastDemo(), "") << "a demo there before the first look did not come";
+    struct Case {
+        const char* file;
+        const char* last;
+    };
+    const Case cases[] = {
+        {"Quake3/baseq3/demos/Duel_Final.DM_68", "Quake3\\baseq3\\demos\\Duel_Final.DM_68"},
+        // Quake3e's recording until "stoprecord" renames it, and a file of the player's.
+        {"Quake3/baseq3/demos/Duel_Next.tmp", "Quake3\\baseq3\\demos\\Duel_Final.DM_68"},
+        {"Quake3/baseq3/demos/notes.txt", "Quake3\\baseq3\\demos\\Duel_Final.DM_68"},
+        {"Quake3/baseq3/demos/Duel_Next.dm_68", "Quake3\\baseq3\\demos\\Duel_Next.dm_68"},
+        {"Quake3/cpma/demos/ctf.dm_71", "Quake3\\cpma\\demos\\ctf.dm_71"},
+        // Q2PRO's compressed demo.
+        {"Quake2/baseq2/demos/q2pro.dm2.gz", "Quake2\\baseq2\\demos\\q2pro.dm2.gz"},
+    };
+    for (const Case& c : cases) {
+        temp.Write(c.file, "");
+        FreshDemoName(state, kJan9, listings);
+        EXPECT_EQ(listings.LastDemo(), temp.Win(c.last)) << c.file;
+    }
+}
+
 TEST_F(DemoFiles, TheDemosFoldersComeRootsFirstThenBasesThenModsInTurn) {
     temp.MakeFolder("Quake2/rogue");
     temp.MakeFolder("Quake2/xatrix/demos");

@@ -356,14 +356,9 @@ class IconSizes : public Status, public ::testing::WithParamInterface<DpiCase> {
 TEST_P(IconSizes, AreTheDpisOwn) {
     const DpiCase& c = GetParam();
     ASSERT_TRUE(Start(c.dpi));
-    const std::string probe = "icon_probe.dll";
-    ASSERT_TRUE(CopyFileA(WindowsPath(WRAX_ICON_PROBE_PATH).c_str(), Path(probe).c_str(), TRUE));
-    DWORD module = 0;
-    ASSERT_TRUE(LoadInProgram(Path(probe), module));
-    ASSERT_NE(module, 0u) << "the probe did not load";
-    ASSERT_TRUE(WaitUntil([&] { return Exists(probe + ".txt"); })) << "the probe did not report";
-    EXPECT_EQ(Read(probe + ".txt"), std::to_string(c.small) + " " + std::to_string(c.big) + " " +
-                                        std::to_string(c.emblem) + " " + std::to_string(c.emblem))
+    EXPECT_EQ(RunProbe(WRAX_ICON_PROBE_PATH),
+              std::to_string(c.small) + " " + std::to_string(c.big) + " " +
+                  std::to_string(c.emblem) + " " + std::to_string(c.emblem))
         << "small big quake2 quake3";
 
     std::vector<Look> looks;

@@ -1,10 +1,12 @@
 // The notification-area icon: one at most; a released left button on it brings the window back,
-// a released right one offers a menu that shows the window or ends the program.
+// a released right one offers a menu that shows the window, opens the demos folder, starts the
+// program with Windows or ends it.
 #include <algorithm>
 #include <functional>
 #include <thread>
 
 #include "control_ids.h"
+#include "test_hooks.h"
 #include "tray_icon.h"
 #include "wrax_app.h"
 
@@ -29,17 +31,30 @@ class TrayIcon : public WraxApp {
         return false;
     }
     // The icon clicked with the right button, then `key` pressed in its menu: an item's access
-    // key or Escape. True once the menu has closed.
-    bool ChooseInMenu(WORD key) const {
+    // key or Escape. True once the menu has closed. `items`, when given, gets what the menu
+    // offered, as the menu probe reads it.
+    bool ChooseInMenu(WORD key, std::string* items = nullptr) const {
         // Sent from a thread of its own: the program does not return from the click until the
         // menu is closed.
         std::thread click([this] { IconEvent(WM_RBUTTONUP); });
         HWND menu = WaitForOwnWindow("#32768");
         EXPECT_NE(menu, nullptr) << "no menu";
+        if (items != nullptr) {
+            *items = RunProbe(WRAX_MENU_PROBE_PATH);
+        }
         PostMessageA(menu, WM_KEYDOWN, key, 1);
         PostMessageA(menu, WM_KEYUP, key, 0xC0000001);
         click.join();
         return WaitUntil([&] { return !MenuShown(); });
+    }
+    std::string MenuItems() const {
+        std::string items;
+        EXPECT_TRUE(ChooseInMenu(VK_ESCAPE, &items));
+        return items;
+    }
+    bool GetToTray() const {
+        Click(cmdReady);
+        return WaitUntil([&] { return !MainVisible() && IconShown(); });
     }
 };
 
@@ -191,6 +206,155 @@ TEST_F(TrayIcon, AfterExplorerRestartsTheIconComesBackOnlyForAHiddenWindow) {
         }
         EXPECT_EQ(MainVisible(), visible);
     }
+}
+
+// The user's programs to start at log-on, where "Start with Windows" keeps its value.
+constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr const char* kRunValue = "Wrax";
+constexpr const char* kNoValue = "<no value>";
+
+std::string RunValue() {
+    char command[1024] = {};
+    DWORD size = sizeof command;
+    return RegGetValueA(HKEY_CURRENT_USER, kRunKey, kRunValue, RRF_RT_REG_SZ, nullptr, command,
+                        &size) == ERROR_SUCCESS
+               ? command
+               : kNoValue;
+}
+
+void SetRunValue(const std::string& command) {
+    EXPECT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, kRunKey, kRunValue, REG_SZ, command.c_str(),
+                              static_cast<DWORD>(command.size() + 1)),
+              ERROR_SUCCESS);
+}
+
+// The menu as the probe reads it: a line an item, a tab before its state.
+std::string MenuOf(bool openDemos, bool checked) {
+    return std::string("&Show Wrax\tdefault\n") + (openDemos ? "&Open demos folder\n" : "") +
+           "-\nStart with &Windows" + (checked ? "\tchecked" : "") + "\n-\nE&xit\n";
+}
+
+// The Run key is the Wine session's, seen by every later test: each of these leaves it as it
+// found it, without the value.
+class TrayMenu : public TrayIcon {
+  protected:
+    void SetUp() override {
+        TrayIcon::SetUp();
+        RegDeleteKeyValueA(HKEY_CURRENT_USER, kRunKey, kRunValue);
+        // No tick rewrites the scripts during a test: a rewrite is a demo seen.
+        refreshIntervalMs_ = 600000;
+    }
+    void TearDown() override {
+        TrayIcon::TearDown();
+        RegDeleteKeyValueA(HKEY_CURRENT_USER, kRunKey, kRunValue);
+        SetEnvironmentVariableA(kExplorerVariable, nullptr);
+    }
+    std::string QuotedProgram() const { return "\"" + Path(program_) + "\""; }
+};
+
+TEST_F(TrayMenu, OffersShowWraxFirstThenOpenDemosFolderStartWithWindowsAndExitLast) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string items;
+    };
+    const Case cases[] = {
+        {"no demos folder, no Run value", [] {}, MenuOf(false, false)},
+        {"the base game's demos folder to open", [&] { temp_.MakeFolder("q3\\baseq3\\demos"); },
+         MenuOf(true, false)},
+        {"a Run value left by a copy that has moved",
+         [&] { SetRunValue("\"C:\\Elsewhere\\wrax.exe\" /tray"); }, MenuOf(true, false)},
+        {"a Run value that starts this copy", [&] { SetRunValue(QuotedProgram() + " /tray"); },
+         MenuOf(true, true)},
+    };
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(GetToTray());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        EXPECT_EQ(MenuItems(), c.items);
+        EXPECT_FALSE(MainVisible());
+    }
+}
+
+TEST_F(TrayMenu, OpenDemosFolderOpensExplorerWithTheLastDemoSelected) {
+    const std::string explorer = Path("explorer.exe");
+    ASSERT_TRUE(
+        CopyFileA(WindowsPath(WRAX_EXPLORER_STAND_IN_PATH).c_str(), explorer.c_str(), TRUE));
+    ASSERT_TRUE(SetEnvironmentVariableA(kExplorerVariable, explorer.c_str()));
+    temp_.MakeFolder("q3\\baseq3\\demos");
+    temp_.MakeFolder("q2\\ctf\\demos");
+    struct Step {
+        const char* name;
+        const char* demo;  // recorded before the menu opens; nullptr: none
+        std::string arguments;
+    };
+    const Step steps[] = {
+        {"before any demo, the base game's demos folder", nullptr,
+         "\"" + Path("q3\\baseq3\\demos") + "\""},
+        {"a demo recorded", "q3\\baseq3\\demos\\Duel_Final.dm_68",
+         "/select,\"" + Path("q3\\baseq3\\demos\\Duel_Final.dm_68") + "\""},
+        {"a demo of the other game, in a mod's folder", "q2\\ctf\\demos\\ctf_09Jan00-211407.dm2",
+         "/select,\"" + Path("q2\\ctf\\demos\\ctf_09Jan00-211407.dm2") + "\""},
+    };
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(GetToTray());
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.demo != nullptr) {
+            SpoilScripts(kSpoilt);
+            Write(step.demo, "");
+            ASSERT_TRUE(WaitForRewrite(kSpoilt)) << "the demo was not seen";
+        }
+        DeleteFileA((explorer + ".txt").c_str());
+        ASSERT_TRUE(ChooseInMenu('O'));
+        ASSERT_TRUE(WaitUntil([&] { return Exists("explorer.exe.txt"); })) << "no Explorer";
+        EXPECT_EQ(Read("explorer.exe.txt"), "\"" + explorer + "\" " + step.arguments);
+        EXPECT_FALSE(MainVisible());
+    }
+}
+
+TEST_F(TrayMenu, StartWithWindowsAddsARunValueThatStartsInTheTrayAndTakesItAway) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(GetToTray());
+    EXPECT_EQ(RunValue(), kNoValue) << "off until the player turns it on";
+    ASSERT_TRUE(ChooseInMenu('W'));
+    const std::string command = QuotedProgram() + " /tray";
+    EXPECT_TRUE(WaitUntil([&] { return RunValue() == command; })) << RunValue();
+
+    // What Windows does at log-on: the window is never shown, the scripts are live.
+    ASSERT_TRUE(Close());
+    SpoilScripts(kSpoilt);
+    ASSERT_EQ(command.rfind(QuotedProgram() + " ", 0), 0u);
+    ASSERT_TRUE(StartInTray(command.substr(QuotedProgram().size() + 1)));
+    EXPECT_TRUE(WaitForRewrite(kSpoilt));
+    EXPECT_NE(StartScript(Games()[1]).find("\r\nrecord \""), std::string::npos);
+    EXPECT_EQ(MenuItems(), MenuOf(false, true));
+
+    ASSERT_TRUE(ChooseInMenu('W'));
+    EXPECT_TRUE(WaitUntil([&] { return RunValue() == kNoValue; })) << RunValue();
+    EXPECT_EQ(MenuItems(), MenuOf(false, false));
+    EXPECT_FALSE(MainVisible());
+}
+
+TEST_F(TrayMenu, AStartMeantForTheTrayLeavesARunningCopyHidden) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(GetToTray());
+    std::string commandLine = QuotedProgram() + " /tray";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION second = {};
+    ASSERT_TRUE(CreateProcessA(Path(program_).c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                               0, nullptr, nullptr, &startup, &second));
+    EXPECT_EQ(WaitForSingleObject(second.hProcess, Scaled(kStartTimeoutMs)), WAIT_OBJECT_0);
+    DWORD exitCode = 1;
+    GetExitCodeProcess(second.hProcess, &exitCode);
+    EXPECT_EQ(exitCode, 0u);
+    CloseHandle(second.hThread);
+    CloseHandle(second.hProcess);
+    ASSERT_TRUE(CaughtUp());
+    EXPECT_FALSE(MainVisible()) << "the running copy came to the front";
+    EXPECT_TRUE(IconShown());
 }
 
 }  // namespace

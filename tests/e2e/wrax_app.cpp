@@ -289,7 +289,7 @@ void WraxApp::TearDown() {
     SetDisplayDpi(96);
 }
 
-bool WraxApp::Start(DWORD dpi) {
+bool WraxApp::Launch(const std::string& arguments, DWORD dpi) {
     if (process_.hProcess != nullptr) {
         CloseHandle(process_.hThread);
         CloseHandle(process_.hProcess);
@@ -298,7 +298,7 @@ bool WraxApp::Start(DWORD dpi) {
     }
     SetDisplayDpi(dpi);
     std::string exe = Path(program_);
-    std::string commandLine = "\"" + exe + "\"";
+    std::string commandLine = "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments);
     // The program inherits it; a release build does not read it.
     if (!SetEnvironmentVariableA(kRefreshIntervalVariable,
                                  std::to_string(RefreshIntervalMs()).c_str())) {
@@ -327,18 +327,40 @@ bool WraxApp::Start(DWORD dpi) {
         ADD_FAILURE() << "cannot put " << exe << " into the test's job: error " << GetLastError();
     }
     ResumeThread(process_.hThread);
-    bool shown = WaitUntil(
+    return true;
+}
+
+bool WraxApp::WaitForMain(const std::function<bool()>& ready) {
+    return WaitUntil(
         [&] {
             std::vector<HWND> windows = OwnWindows(kMainWindowClass);
             main_ = windows.empty() ? nullptr : windows.front();
-            return main_ != nullptr && MainVisible();
+            return main_ != nullptr && ready();
         },
         kStartTimeoutMs);
+}
+
+bool WraxApp::Start(DWORD dpi) {
+    if (!Launch("", dpi)) {
+        return false;
+    }
+    bool shown = WaitForMain([&] { return MainVisible(); });
     if (!shown) {
         ADD_FAILURE() << "the main window was not shown within " << Scaled(kStartTimeoutMs)
                       << " ms";
     }
     return shown;
+}
+
+bool WraxApp::StartInTray(const std::string& arguments) {
+    if (!Launch(arguments, 96)) {
+        return false;
+    }
+    bool inTray = WaitForMain([&] { return IconShown(); });
+    if (!inTray) {
+        ADD_FAILURE() << "the icon was not shown within " << Scaled(kStartTimeoutMs) << " ms";
+    }
+    return inTray && CaughtUp() && !MainVisible();
 }
 
 bool WraxApp::Running() const {
@@ -467,6 +489,19 @@ bool WraxApp::LoadInProgram(const std::string& dll, DWORD& module) const {
     }
     VirtualFreeEx(process_.hProcess, remote, 0, MEM_RELEASE);
     return ran;
+}
+
+std::string WraxApp::RunProbe(const char* built) const {
+    const std::string probe = "probe" + std::to_string(++probes_) + ".dll";
+    DWORD module = 0;
+    if (!CopyFileA(WindowsPath(built).c_str(), Path(probe).c_str(), TRUE) ||
+        !LoadInProgram(Path(probe), module) || module == 0) {
+        return "<the probe did not load>";
+    }
+    if (!WaitUntil([&] { return Exists(probe + ".txt"); })) {
+        return "<the probe did not report>";
+    }
+    return Read(probe + ".txt");
 }
 
 std::vector<HWND> WraxApp::OwnWindows(const char* className, const char* caption) const {

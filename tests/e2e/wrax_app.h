@@ -96,6 +96,9 @@ class WraxApp : public ::testing::Test {
     // Starts the copy and waits until its main window is shown; again after it has ended, a
     // restart.
     bool Start(DWORD dpi = 96);
+    // Starts the copy with `arguments` after its quoted path, and waits until its icon is in the
+    // notification area: false when the window was shown by then, or the icon never came.
+    bool StartInTray(const std::string& arguments);
     bool Running() const;
     bool WaitForExit(DWORD timeoutMs = kStepTimeoutMs) const;
     // As the title bar's close button does; true once the program has ended.
@@ -129,6 +132,9 @@ class WraxApp : public ::testing::Test {
     // Has a thread of the running program call LoadLibraryA(dll), as the program's own code
     // would; `module` is what it returned, cut to 32 bits. False when no thread ran.
     bool LoadInProgram(const std::string& dll, DWORD& module) const;
+    // Copies the probe DLL built at `built` into the test's folder under a name of its own, has
+    // the running program load it, and returns what it reported.
+    std::string RunProbe(const char* built) const;
     // Top-level windows of the program of that class (and caption, when given).
     std::vector<HWND> OwnWindows(const char* className, const char* caption = nullptr) const;
     // Waits for one of them to appear; nullptr when none did.
@@ -172,8 +178,15 @@ class WraxApp : public ::testing::Test {
     // the system closes the job and ends them, so no copy outlives its test and holds the
     // single-instance lock against the next one.
     HANDLE job_ = nullptr;
+    // How many probes this test has run, each from a file of its own: a DLL loaded again runs
+    // nothing.
+    mutable int probes_ = 0;
 
   private:
+    // Starts the copy, suspended until it is in the test's job.
+    bool Launch(const std::string& arguments, DWORD dpi);
+    // Waits until the started program has its main window and `ready` holds.
+    bool WaitForMain(const std::function<bool()>& ready);
     // The text of an item of one of the program's tree views, read through a buffer in its
     // memory.
     std::string TreeItemText(HWND tree, LPARAM item) const;

@@ -71,6 +71,17 @@ class FakeShell : public MainView, public ShellOps {
         iconLook = look;
         iconTip = tip;
     }
+    IconCommand ChooseFromIconMenu(const IconMenu& menu) override {
+        offered = menu;
+        calls.push_back("ChooseFromIconMenu");
+        if (duringMenu) {
+            duringMenu();
+        }
+        return chosen;
+    }
+    void ShowInExplorer(const std::string& folder, const std::string& selected) override {
+        calls.push_back("ShowInExplorer " + folder + " " + selected);
+    }
     std::optional<std::string> BrowseForFolder(const std::string& title,
                                                const std::string& current) override {
         calls.push_back("Browse " + title + " from " + current);
@@ -103,9 +114,11 @@ class FakeShell : public MainView, public ShellOps {
     bool helpVisible = false;
     std::string failing;
     std::optional<std::string> picked;
-    // Run while the modal browser is open, as a timer tick would, and while the icon is added,
-    // as the end of the session may be.
-    std::function<void()> duringBrowse, duringAddIcon;
+    IconMenu offered = {};
+    IconCommand chosen = IconCommand::None;
+    // Run while the modal browser or the icon's menu is open, as a timer tick or the end of the
+    // session would, and while the icon is added, as the end of the session may be.
+    std::function<void()> duringBrowse, duringMenu, duringAddIcon;
 };
 
 // The real core on real files, with every read of the clock and every settings and shutdown
@@ -115,6 +128,12 @@ class FakeEnvironment : public CoreEnvironment {
     explicit FakeEnvironment(Calls& log) : calls(log) {}
 
     std::optional<std::string> ProgramFolder() override { return folder; }
+    bool StartedHidden() override { return startedHidden; }
+    bool StartsWithWindows() override { return startsWithWindows; }
+    void SetStartWithWindows(bool on) override {
+        calls.push_back(on ? "SetStartWithWindows on" : "SetStartWithWindows off");
+        startsWithWindows = on;
+    }
     // Every pass begins here, before it writes anything.
     Moment Now() override {
         calls.push_back("Now");
@@ -163,6 +182,9 @@ class FakeEnvironment : public CoreEnvironment {
     std::optional<std::string> folder;
     std::string storeFolder;
     bool settingsHeld = false;
+    bool startedHidden = false;
+    // The user's Run key starts this program.
+    bool startsWithWindows = false;
     std::string failing;
     Moment now = {2000, 1, 9, 21, 14, 7};
     // Run as each pass begins, to look at the files as they are then.
@@ -243,6 +265,108 @@ TEST_F(ControllerTest, ReleasingTheIconRestoresTheWindowAndRemovesTheIcon) {
     TakeCalls();
     controller.Icon_Release();
     EXPECT_EQ(TakeCalls(), (Calls{"SetMainNormal", "ShowMain", "RemoveIcon"}));
+}
+
+TEST_F(ControllerTest, StartedHiddenItGetsReadyWithoutShowingTheWindow) {
+    environment.startedHidden = true;
+    controller.Form_Load();
+    Calls log = TakeCalls();
+    EXPECT_EQ(Calls(log.end() - 3, log.end()), (Calls{"HideMain", "AddIcon", "Now"}))
+        << "nothing is shown after Ready";
+    EXPECT_NE(Start().find("record \"ctf_09Jan00-211407\""), std::string::npos);
+}
+
+TEST_F(ControllerTest, TheIconsMenuCarriesOutWhatIsChosen) {
+    const Calls shutdown = {"SaveSettings", "WriteIdleScripts", "CloseAllWindows"};
+    struct Case {
+        const char* name;
+        IconCommand chosen;
+        // The Run key starts this program as the menu opens.
+        bool startsWithWindows;
+        bool sessionEndsInMenu;
+        Calls after;  // what follows the menu
+    };
+    const Case cases[] = {
+        {"dismissed", IconCommand::None, false, false, {}},
+        {"Show Wrax", IconCommand::Show, false, false, {"SetMainNormal", "ShowMain", "RemoveIcon"}},
+        {"Start with Windows turned on",
+         IconCommand::StartWithWindows,
+         false,
+         false,
+         {"SetStartWithWindows on"}},
+        {"Start with Windows turned off",
+         IconCommand::StartWithWindows,
+         true,
+         false,
+         {"SetStartWithWindows off"}},
+        {"Exit", IconCommand::Exit, false, false, shutdown},
+        {"the session ends while the menu is open", IconCommand::Show, false, true, shutdown},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Controller fresh{shell, shell, environment};
+        fresh.Form_Load();
+        environment.startsWithWindows = c.startsWithWindows;
+        shell.chosen = c.chosen;
+        shell.duringMenu =
+            c.sessionEndsInMenu ? std::function<void()>([&] { fresh.Form_Unload(); }) : nullptr;
+        calls.clear();
+        fresh.Icon_RightRelease();
+        Calls expected = {"ChooseFromIconMenu"};
+        expected.insert(expected.end(), c.after.begin(), c.after.end());
+        EXPECT_EQ(calls, expected);
+        EXPECT_EQ(shell.offered.startsWithWindows, c.startsWithWindows);
+    }
+}
+
+TEST_F(ControllerTest, OpenDemosFolderShowsTheLastDemoSeenElseTheBaseGamesDemosFolder) {
+    controller.Form_Load();
+    shell.chosen = IconCommand::OpenDemos;
+    const std::string q3Demos = temp.Win("Quake3\\baseq3\\demos\\");
+    const std::string q2Mod = temp.Win("Quake2\\ctf\\demos\\");
+    struct Step {
+        const char* name;
+        std::function<void()> make;
+        const char* changed;  // the watched folder that tells of it
+        // What Explorer is asked to show; no folder: the menu leaves the item out.
+        std::string folder;
+        std::string selected;
+        const char* tip;
+    };
+    const Step steps[] = {
+        {"no demos folder yet", [] {}, "Quake3\\", "", "", "Wrax"},
+        {"the base demos folder of the installed game that has one",
+         [&] { temp.MakeFolder("Quake3/baseq3/demos"); }, "Quake3\\baseq3\\", q3Demos, "", "Wrax"},
+        {"a demo recorded, its name as the folder spells it",
+         [&] { temp.Write("Quake3/baseq3/demos/Ctf_Final.dm_68", ""); }, "Quake3\\baseq3\\demos\\",
+         q3Demos, q3Demos + "Ctf_Final.dm_68", "Wrax\nLast demo: Ctf_Final.dm_68"},
+        {"a recording under its temporary name is no demo yet",
+         [&] { temp.Write("Quake3/baseq3/demos/next.tmp", ""); }, "Quake3\\baseq3\\demos\\",
+         q3Demos, q3Demos + "Ctf_Final.dm_68", "Wrax\nLast demo: Ctf_Final.dm_68"},
+        {"a compressed demo of the other game, in a mod folder made for it",
+         [&] {
+             temp.MakeFolder("Quake2/ctf/demos");
+             temp.Write("Quake2/ctf/demos/duel.dm2.gz", "");
+         },
+         "Quake2\\", q2Mod, q2Mod + "duel.dm2.gz", "Wrax\nLast demo: duel.dm2.gz"},
+        {"the demo moved away since",
+         [&] { std::filesystem::remove(temp.Native("Quake2/ctf/demos/duel.dm2.gz")); },
+         "Quake2\\ctf\\demos\\", q2Mod, "", "Wrax\nLast demo: duel.dm2.gz"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.make();
+        controller.DemoFolders_Change(temp.Win(step.changed));
+        EXPECT_EQ(shell.iconTip, step.tip);
+        TakeCalls();
+        controller.Icon_RightRelease();
+        EXPECT_EQ(shell.offered.openDemos, !step.folder.empty());
+        Calls expected = {"ChooseFromIconMenu"};
+        if (!step.folder.empty()) {
+            expected.push_back("ShowInExplorer " + step.folder + " " + step.selected);
+        }
+        EXPECT_EQ(TakeCalls(), expected);
+    }
 }
 
 TEST_F(ControllerTest, PickedFolderSetsStateAndBoxAndIsWrittenAtOnce) {

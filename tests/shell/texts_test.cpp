@@ -117,6 +117,31 @@ TEST(Texts, AWarnedGameIsNamedInTheIconTipUnlessAWriteFailed) {
     EXPECT_LE(both.size(), 63u);
 }
 
+TEST(Texts, TheIconTipNamesTheLastDemoWithinSixtyThreeCharacters) {
+    struct Case {
+        const char* tip;
+        const char* demo;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Wrax", "", "Wrax"},
+        {"Wrax", "ctf_09Jan00-211407.dm_68", "Wrax\nLast demo: ctf_09Jan00-211407.dm_68"},
+        // The end tells the moment and the game.
+        {"Wrax", "a_very_long_prefix_of_a_clan_and_a_map_q3dm17_09Jan00-211407.dm_68",
+         "Wrax\nLast demo: ...a_clan_and_a_map_q3dm17_09Jan00-211407.dm_68"},
+        {"Wrax: Quake 3 may lose a recording", "ctf_09Jan00-211407.dm_68",
+         "Wrax: Quake 3 may lose a recording\nLast demo: ...0-211407.dm_68"},
+        // The warning matters more than the demo.
+        {"Wrax: Quake 2 and Quake 3 may lose a recording", "a.dm_68",
+         "Wrax: Quake 2 and Quake 3 may lose a recording"},
+    };
+    for (const Case& c : cases) {
+        std::string shown = TipWithLastDemo(c.tip, c.demo);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_LE(shown.size(), 63u);
+    }
+}
+
 TEST(Texts, EachCheckFoundGetsALineSayingWhereAndWhatToDo) {
     EXPECT_EQ(ChecksText({}), "");
     const std::string need = std::to_string(kLongRecordingBytes / (1024 * 1024)) + " MB";

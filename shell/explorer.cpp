@@ -31,7 +31,7 @@ bool OpenInExplorer(const std::string& folder, const std::string& selected) {
     // backslash that would stand before its closing quote and escape it.
     std::string commandLine =
         "\"" + explorer + "\" " +
-        (selected.empty() ? "\"" + DisplayFolder(folder) + "\"" : "/select,\"" + selected + "\"");
+        (selected.empty() ? "\"" + WithoutLastChar(folder) + "\"" : "/select,\"" + selected + "\"");
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};

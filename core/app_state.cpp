@@ -49,10 +49,13 @@ const std::array<GameInfo, kGameCount> kGames = {{
      {
          // id-Software/Quake-2 client/cl_main.c CL_Record_f: "<game dir>/demos/<name>.dm2",
          // opened with fopen; qcommon/files.c FS_CreatePath makes a folder at every '/'.
-         {"quake2.exe", 0, ClientRules::HighBytes::AsTheyStand, {}, "/", "", {}},
+         // Built in 1997 without a manifest, so Windows virtualises it.
+         {"quake2.exe", 0, ClientRules::HighBytes::AsTheyStand, {}, "/", "", {}, true},
          // yquake2/yquake2 src/common/filesystem.c FS_CreatePath refuses "..";
          // src/common/shared/shared.c Q_fopen converts the path from UTF-8.
          {"Yamagi Quake II", 0, ClientRules::HighBytes::ReadAsUtf8, {".."}, "/", "", {}},
+         // Declares asInvoker (skullernet/q2pro src/windows/res/q2pro.exe.manifest),
+         // as Yamagi's and KMQuake2's toolchains do for theirs.
          // skullernet/q2pro src/common/cmd.c Cmd_ParseOptions takes "-..." for an option;
          // src/common/files.c easy_open_write: FS_NormalizePathBuffer splits at '/' and '\'
          // and drops a name "." or ".." (here any name that starts with two dots, or is one),
@@ -69,11 +72,14 @@ const std::array<GameInfo, kGameCount> kGames = {{
           "",
           {}},
          // tastyspleen/r1q2-archive client/cl_main.c CL_Record_f refuses these in the argument.
-         {"r1q2", 0, ClientRules::HighBytes::AsTheyStand, {".."}, "/\\", "", {}},
+         // Built by its quake2.dsp (Visual C++ 6), which embeds no manifest: virtualised.
+         {"r1q2", 0, ClientRules::HighBytes::AsTheyStand, {".."}, "/\\", "", {}, true},
      },
      // r1q2's default fs_cache 7 keeps each loose file's path and length, and FS_LoadFile reads
      // that many bytes (tastyspleen/r1q2-archive qcommon/files.c FS_FOpenFile, FS_LoadFile).
-     true},
+     true,
+     nullptr,
+     nullptr},
     {"Quake3",
      &AppState::Q3Folder,
      &AppState::Q3Base,
@@ -131,8 +137,11 @@ const std::array<GameInfo, kGameCount> kGames = {{
          // id-Software/Quake-III-Arena code/client/cl_main.c CL_Record_f keeps MAX_QPATH - 1
          // bytes; code/qcommon/files.c FS_CreatePath refuses ".." and "::" and makes a folder at
          // every separator, after FS_ReplaceSeparators.
-         {"quake3.exe", 63, ClientRules::HighBytes::AsTheyStand, {"..", "::"}, "/\\", "", {}},
-         // ioquake/ioq3: the same in code/client/cl_main.c CL_Record_f and
+         // Built in 1999 without a manifest, so Windows virtualises it.
+         {"quake3.exe", 63, ClientRules::HighBytes::AsTheyStand, {"..", "::"}, "/\\", "", {}, true},
+         // ioquake/ioq3: declares asInvoker (code/sys/win_manifest.xml), as Quake3e and oDFe
+         // (code/win32/q3.manifest) and CNQ3 (shubin/cnqc code/win32/client.manifest) do. The
+         // same in code/client/cl_main.c CL_Record_f and
          // code/qcommon/files.c FS_CreatePath; code/sys/sys_win32.c Sys_FOpen calls fopen.
          {"ioquake3", 63, ClientRules::HighBytes::AsTheyStand, {"..", "::"}, "/\\", "", {}},
          // ec-/Quake3e code/client/cl_main.c CL_Record_f drops a ".dm_68" or ".dm_71" ending;
@@ -158,7 +167,17 @@ const std::array<GameInfo, kGameCount> kGames = {{
          // files.cpp FS_CreatePath refuses ".." and "::" and splits at separators; fopen.
          {"CNQ3", 0, ClientRules::HighBytes::AsTheyStand, {"..", "::"}, "/\\", "", {}},
      },
-     false},
+     false,
+     // Every client saves its archived settings, cl_autoRecordDemo among them in ioquake3,
+     // Quake3e and oDFe, as "seta <name> \"<value>\"" into this file of the game dir it runs:
+     // in fs_homepath, which is %APPDATA%\Quake3 for ioquake3 and the game folder for the others
+     // (Com_WriteConfiguration and Com_WriteConfigToFile in code/qcommon/common.c, Q3CONFIG_CFG
+     // in code/qcommon/qcommon.h, Cvar_WriteVariables in code/qcommon/cvar.c).
+     "q3config.cfg",
+     // Quake3e and oDFe record into "<name>.tmp" and rename it to "<name>.dm_<protocol>" at
+     // stoprecord, replacing a demo of that name (code/client/cl_main.c CL_Record_f,
+     // CL_StopRecord_f); a crash leaves the .tmp.
+     ".tmp"},
 }};
 
 AppState::AppState() {

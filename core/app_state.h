@@ -44,7 +44,7 @@ using ScriptBody = std::vector<ScriptLine>;
 // in it runs instead of the one in the base folder.
 struct UserGameFolder {
     platform::KnownFolder base;
-    const char* subfolder;  // with its trailing backslash
+    const char* subfolder;         // with its trailing backslash
     const char* client = nullptr;  // the port's name, as players know it; none for a store
 };
 
@@ -69,6 +69,10 @@ struct ClientRules {
     const char* optionMarks;
     // Endings it drops from the name, or where it adds no extension of its own, by case.
     std::vector<const char*> keptExtensions;
+    // Windows virtualises it as it does Wrax (it declares no execution level): it finds the
+    // scripts in the user's VirtualStore when Windows put them there. A client that declares
+    // one reads only the game folder itself.
+    bool readsVirtualStore = false;
 };
 
 struct GameInfo {
@@ -103,6 +107,12 @@ struct GameInfo {
     // A client keeps the length of a script it has read and reads that many bytes the next
     // time, so every start script, live or idle, must be as long as every other.
     bool startScriptsOfOneLength;
+    // The file below each game dir where the game saves its settings; nullptr where none of its
+    // clients records by itself.
+    const char* savedConfig;
+    // What a demo is called while it is being recorded, renamed when it stops; nullptr where
+    // every client records straight into the demo's own name.
+    const char* unfinishedEnding;
 };
 
 inline constexpr size_t kGameCount = 2;

@@ -26,7 +26,7 @@ std::string Native(std::string path) {
 }
 
 unsigned ansiCodePage = 1252;
-std::string knownFolders[4];
+std::string knownFolders[5];
 std::map<std::tuple<RegistryRoot, std::string, std::string>, std::string> registry;
 
 enum class EntryKind { File, Folder, Gone };
@@ -87,6 +87,25 @@ bool IsPlainFile(const std::string& path) {
 bool IsFolder(const std::string& path) {
     struct stat info;
     return stat(Native(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool MakeFolder(const std::string& path) {
+    return mkdir(Native(path).c_str(), 0777) == 0 || errno == EEXIST;
+}
+
+std::optional<long long> MillisecondsSinceChange(const std::string& path) {
+    struct stat info;
+    timespec now;
+    if (stat(Native(path).c_str(), &info) != 0 || clock_gettime(CLOCK_REALTIME, &now) != 0) {
+        return std::nullopt;
+    }
+    return (now.tv_sec - info.st_mtim.tv_sec) * 1000LL +
+           (now.tv_nsec - info.st_mtim.tv_nsec) / 1'000'000;
+}
+
+// Other systems share files freely: nothing holds one the way Windows lets a program.
+bool IsHeldOpen(const std::string&) {
+    return false;
 }
 
 std::optional<unsigned long long> FreeBytes(const std::string& folder) {

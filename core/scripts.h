@@ -22,6 +22,15 @@ std::string ScriptText(const GameInfo& game, ScriptKind kind, const std::string&
 
 std::string ScriptPath(const AppState& state, const GameInfo& game, ScriptKind kind);
 
+// True when the file's first line is the header of a script Wrax writes, of any version.
+bool IsWraxScript(const std::string& bytes);
+
+// The copy of a write of `path` that Windows redirected into the user's VirtualStore below
+// `localAppData`, as it does for a program it virtualises writing below Program Files: a copy
+// there that holds `bytes` and changed moments ago. Empty when the write reached `path`.
+std::string RedirectedWrite(const std::string& path, const std::string& bytes,
+                            const std::string& localAppData);
+
 // What a pass did for one game.
 struct GameOutcome {
     enum class State { NotInstalled, Written, Failed };
@@ -32,6 +41,8 @@ struct GameOutcome {
     // Whether the base folder was missing when the write failed: the usual cause is a folder
     // other than the game's picked.
     bool baseFolderMissing = false;
+    // Where Windows put the start script instead of the base folder; empty when it did not.
+    std::string redirectedTo = {};
 };
 
 struct PassResult {

@@ -151,7 +151,7 @@ void Controller::SaveAndQuit() {
                 settingsSaved_ =
                     hasSettingsFile_ && !settingsUnread_ && environment_.SaveSettings(state_);
             },
-            [this] { lastPass_ = environment_.WriteIdleScripts(state_); },
+            [this] { lastPass_ = environment_.WriteIdleScripts(state_, lastChecks_); },
             [this] { shell_.CloseAllWindows(); });
 }
 
@@ -232,6 +232,7 @@ void Controller::WriteLiveScripts() {
     lastChecks_ = CheckRecordings(state_, listings_, [this](const std::string& folder) {
         return environment_.FreeBytes(folder);
     });
+    KeepCopiesLive(state_, lastPass_, listings_, lastChecks_);
     ShowPassOutcome(lastPassTime_);
 }
 
@@ -259,7 +260,7 @@ void Controller::ShowPassOutcome(const Moment& time) {
         if (size_t leftOut = leftOut_[IndexOf(game)]; leftOut > 0) {
             text += "\r\n" + UnwatchedFoldersLine(leftOut);
         }
-        text += ChecksText(checks);
+        text += ChecksText(game, checks);
         if (settingsUnread_) {
             text += "\r\n" + UnreadSettingsLine(SettingsPath(state_));
         }

@@ -139,9 +139,9 @@ class FakeEnvironment : public CoreEnvironment {
         Log("SaveSettings");
         return CoreEnvironment::SaveSettings(state);
     }
-    PassResult WriteIdleScripts(const AppState& state) override {
+    PassResult WriteIdleScripts(const AppState& state, const PassChecks& lastChecks) override {
         Log("WriteIdleScripts");
-        return CoreEnvironment::WriteIdleScripts(state);
+        return CoreEnvironment::WriteIdleScripts(state, lastChecks);
     }
     // A drive short of room cannot be made on demand: `lowRoomFolder`'s stands for one.
     std::optional<unsigned long long> FreeBytes(const std::string& folder) override {
@@ -584,7 +584,7 @@ TEST_F(ControllerTest, WhatWouldLoseARecordingWarnsInTheEmblemAndTheIcon) {
         EXPECT_EQ(shell.states, (std::array<State, kGameCount>{State::Written, State::Failed}))
             << "the warning look, though the scripts were written";
         EXPECT_EQ(shell.descriptions[0], plain[0]);
-        EXPECT_EQ(shell.descriptions[1], plain[1] + ChecksText(c.found));
+        EXPECT_EQ(shell.descriptions[1], plain[1] + ChecksText(Quake3(), c.found));
         EXPECT_EQ(shell.iconLook, IconLook::Warning);
         EXPECT_EQ(shell.iconTip, "Wrax: Quake 3 may lose a recording");
 

@@ -118,7 +118,7 @@ TEST(Texts, AWarnedGameIsNamedInTheIconTipUnlessAWriteFailed) {
 }
 
 TEST(Texts, EachCheckFoundGetsALineSayingWhereAndWhatToDo) {
-    EXPECT_EQ(ChecksText({}), "");
+    EXPECT_EQ(ChecksText(Quake3(), {}), "");
     const std::string need = std::to_string(kLongRecordingBytes / (1024 * 1024)) + " MB";
     const std::string appData = "C:\\Users\\jo\\AppData\\Roaming\\Quake3\\";
     const struct {
@@ -147,7 +147,7 @@ TEST(Texts, EachCheckFoundGetsALineSayingWhereAndWhatToDo) {
              ", and one cut short when the drive fills up is lost. Make room on \\\\nas\\games."},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ChecksText(c.checks), c.text);
+        EXPECT_EQ(ChecksText(Quake3(), c.checks), c.text);
     }
 }
 

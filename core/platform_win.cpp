@@ -105,8 +105,8 @@ std::string WrittenPath(const std::string& path) {
         !EqualIgnoringCase(std::string_view(path).substr(0, size), folder)) {
         return path;
     }
-    const std::string store = KnownFolderPath(KnownFolder::LocalAppData) + "VirtualStore\";
-                              const std::string target = store + path.substr(3);
+    const std::string store = KnownFolderPath(KnownFolder::LocalAppData) + "VirtualStore\\";
+    const std::string target = store + path.substr(3);
     for (size_t at = store.size(); (at = target.find('\\', at)) != std::string::npos; ++at) {
         CreateDirectoryA(target.substr(0, at).c_str(), nullptr);
     }

@@ -86,8 +86,8 @@ std::string RedirectLine(const GameInfo& game, const Redirect& redirect) {
                        DisplayFolder(redirect.from) +
                        ", as Wrax runs without administrator rights in a protected folder such "
                        "as Program Files. " +
-                       Listed(see) + " find them there; " + Listed(blind) +
-                       " read the game folder itself and do not.";
+                       Listed(see) + (see.size() == 1 ? " finds" : " find") + " them there; " +
+                       Listed(blind) + " read the game folder itself and do not.";
     for (const GameDirFile& kept : redirect.keptForUser) {
         text += " Wrax keeps them in " + DisplayFolder(kept.path) + " too, which " + kept.client +
                 " searches first.";

@@ -368,6 +368,24 @@ TEST_F(ControllerTest, UnloadStopsSavesIdlesAndClosesOnce) {
     EXPECT_EQ(Start(), "after");
 }
 
+// A copy of Wrax's start script in a mod folder is Wrax's own: live at every pass, with no
+// warning, and idle once Wrax closes.
+TEST_F(ControllerTest, ACopyOfTheStartScriptIsKeptLiveAndIdledAtExit) {
+    temp.MakeFolder("Quake3/cpma");
+    temp.Write("Quake3/cpma/wrax1.cfg", testing::IdleScriptFile("Quake3"));
+    controller.Form_Load();
+    EXPECT_EQ(temp.Read("Quake3/cpma/wrax1.cfg"),
+              testing::StartScriptFile("Quake3", "ctf_09Jan00-211407"));
+    EXPECT_EQ(shell.iconLook, IconLook::Normal);
+    environment.now.second = 17;
+    controller.tmrMakeConfig_Timer();
+    EXPECT_EQ(temp.Read("Quake3/cpma/wrax1.cfg"),
+              testing::StartScriptFile("Quake3", "ctf_09Jan00-211417"));
+    controller.Form_Unload();
+    EXPECT_EQ(temp.Read("Quake3/cpma/wrax1.cfg"), testing::IdleScriptFile("Quake3"));
+    EXPECT_FALSE(temp.Exists("Quake3/cpma/wrax0.cfg")) << "only what was there is kept";
+}
+
 TEST_F(ControllerTest, AnUnwritableSettingsFileIsReportedAndTheScriptsStillIdle) {
     controller.Form_Load();
     temp.SetReadOnly("app/wrax.ini");

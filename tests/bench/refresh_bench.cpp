@@ -12,6 +12,7 @@
 #include "demo_files.h"
 #include "demo_name.h"
 #include "platform.h"
+#include "platform_testing.h"
 #include "recording_checks.h"
 #include "scripts.h"
 #include "temp_folder.h"
@@ -147,6 +148,47 @@ void RecordingChecks(benchmark::State& bench) {
     }
 }
 BENCHMARK(RecordingChecks)->Arg(0)->Arg(10)->Arg(100)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// A pass as the program makes it once nothing changes on disk: the watch planned, the scripts
+// written under a free name, the recordings checked. Counts what it asks the file system, per
+// pass: program-name checks, folder checks, listings and folder times.
+void SettledPass(benchmark::State& bench) {
+    Install& install = InstallWithDemos(100, 100);
+    for (const wrax::GameInfo& game : wrax::kGames) {
+        for (int mod = 0; mod < 10; ++mod) {
+            const std::string folder = std::string(game.id) + "/mod" + std::to_string(mod);
+            install.temp.MakeFolder(folder + "/demos");
+            install.temp.SetChangedLongAgo(folder + "/demos");
+            install.temp.SetChangedLongAgo(folder);
+        }
+        install.temp.SetChangedLongAgo(game.id);
+    }
+    wrax::DemoListings listings;
+    auto pass = [&] {
+        wrax::PlanWatch(wrax::DemoFolders(install.state, listings));
+        wrax::WriteScripts(install.state, kMoment, listings);
+        return wrax::CheckRecordings(install.state, listings)[1].Found();
+    };
+    // The first pass reads every folder; the second finds them settled.
+    pass();
+    pass();
+    const wrax::platform::testing::FileSystemCalls before = wrax::platform::testing::Calls();
+    for (auto _ : bench) {
+        if (pass()) {
+            bench.SkipWithError("the checks found a stray script or a full drive");
+            break;
+        }
+    }
+    const wrax::platform::testing::FileSystemCalls& after = wrax::platform::testing::Calls();
+    auto perPass = [&](size_t counted) {
+        return benchmark::Counter(static_cast<double>(counted), benchmark::Counter::kAvgIterations);
+    };
+    bench.counters["fileChecks"] = perPass(after.fileChecks - before.fileChecks);
+    bench.counters["folderChecks"] = perPass(after.folderChecks - before.folderChecks);
+    bench.counters["listings"] = perPass(after.listings - before.listings);
+    bench.counters["folderTimes"] = perPass(after.stamps - before.stamps);
+}
+BENCHMARK(SettledPass)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 bool WriteInPlace(const std::string& path, const std::string& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");

@@ -41,22 +41,13 @@ void FindStrayScripts(const GameInfo& game, const std::string& root, const char*
     }
 }
 
-GameChecks CheckGame(const AppState& state, const GameInfo& game, DemoListings& listings,
+GameChecks CheckGame(const GameInfo& game, const GameScan& scan, DemoListings& listings,
                      const FreeBytesOf& freeBytes) {
     GameChecks checks;
-    if (!IsInstalled(state, game)) {
-        return checks;
-    }
-    std::vector<std::string> recordsTo = {state.*game.folder};
-    FindStrayScripts(game, state.*game.folder, nullptr, listings, checks.strayScripts);
-    for (const UserGameFolder& folder : game.userFolders) {
-        const std::string& user = listings.UserFolder(folder.base);
-        std::string root = user + folder.subfolder;
-        // A game installed in that very folder: its base folder's scripts are Wrax's own.
-        if (!user.empty() && !EqualIgnoringCase(root, state.*game.folder)) {
-            FindStrayScripts(game, root, folder.client, listings, checks.strayScripts);
-            recordsTo.push_back(std::move(root));
-        }
+    std::vector<std::string> recordsTo;
+    for (const GameRoot& root : scan.roots) {
+        FindStrayScripts(game, root.path, root.client, listings, checks.strayScripts);
+        recordsTo.push_back(root.path);
     }
     checks.lowRoom = DrivesLowOnRoom(recordsTo, kLongRecordingBytes, freeBytes);
     return checks;
@@ -98,11 +89,10 @@ std::vector<LowRoom> DrivesLowOnRoom(const std::vector<std::string>& folders,
     return low;
 }
 
-PassChecks CheckRecordings(const AppState& state, DemoListings& listings,
-                           const FreeBytesOf& freeBytes) {
+PassChecks CheckRecordings(const Scan& scan, DemoListings& listings, const FreeBytesOf& freeBytes) {
     PassChecks checks;
     for (const GameInfo& game : kGames) {
-        checks[IndexOf(game)] = CheckGame(state, game, listings, freeBytes);
+        checks[IndexOf(game)] = CheckGame(game, scan.Of(game), listings, freeBytes);
     }
     return checks;
 }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app_state.h"
-#include "demo_files.h"
-#include "platform.h"
+#include "demo_listings.h"
+#include "scan.h"
 
 namespace wrax {
 
@@ -49,16 +49,16 @@ extern const unsigned long long kLongRecordingBytes;
 std::string DriveOf(const std::string& path);
 
 // The free bytes of a folder's drive; nothing when the system cannot tell (it does not exist).
+// The program asks platform::FreeBytes through its environment, which the tests stand in for.
 using FreeBytesOf = std::function<std::optional<unsigned long long>(const std::string& folder)>;
 
 // The drives of these folders, each once, that have less than `needed` bytes free. A folder the
 // system cannot tell about is left out.
 std::vector<LowRoom> DrivesLowOnRoom(const std::vector<std::string>& folders,
-                                     unsigned long long needed,
-                                     const FreeBytesOf& freeBytes = platform::FreeBytes);
+                                     unsigned long long needed, const FreeBytesOf& freeBytes);
 
-// Both checks for every installed game: a few file tests and one free-space query a folder.
-PassChecks CheckRecordings(const AppState& state, DemoListings& listings,
-                           const FreeBytesOf& freeBytes = platform::FreeBytes);
+// Both checks for every game the scan found installed, in its roots: a few file tests and one
+// free-space query a drive.
+PassChecks CheckRecordings(const Scan& scan, DemoListings& listings, const FreeBytesOf& freeBytes);
 
 }  // namespace wrax

@@ -9,9 +9,7 @@
 #include <string>
 
 #include "app_state.h"
-#include "demo_files.h"
 #include "moment.h"
-#include "recording_checks.h"
 #include "scripts.h"
 
 namespace wrax {

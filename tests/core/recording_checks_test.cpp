@@ -4,41 +4,39 @@
 
 #include <limits>
 
+#include "installed_games.h"
 #include "platform.h"
-#include "temp_folder.h"
-#ifndef _WIN32
-#include "platform_testing.h"
-#endif
 
 namespace wrax {
 namespace {
 
 using testing::TempFolder;
 
-// Both games installed in a temporary folder, with an empty demos folder in each base folder.
-class RecordingChecks : public ::testing::Test {
+// Both games installed, with an empty demos folder in each base folder.
+class RecordingChecks : public ::testing::Test, protected testing::InstalledGames {
   protected:
     RecordingChecks() {
         temp.MakeFolder("Quake2/baseq2/demos");
         temp.MakeFolder("Quake3/baseq3/demos");
-        temp.Write("Quake2/quake2.exe", "");
-        temp.Write("Quake3/quake3.exe", "");
-        SetGameFolder(state, Quake2(), temp.Win("Quake2\\"));
-        SetGameFolder(state, Quake3(), temp.Win("Quake3\\"));
+    }
+
+    // The checks of a pass, on what a scan finds now.
+    PassChecks Checks(DemoListings& listings) {
+        return CheckRecordings(ScanGames(state, listings), listings, platform::FreeBytes);
+    }
+    PassChecks Checks() {
+        DemoListings listings;
+        return Checks(listings);
     }
 
     std::vector<std::string> StrayPaths(const GameInfo& game) {
-        DemoListings listings;
         std::vector<std::string> paths;
-        PassChecks checks = CheckRecordings(state, listings);
+        PassChecks checks = Checks();
         for (const StrayScript& script : checks[IndexOf(game)].strayScripts) {
             paths.push_back(script.path);
         }
         return paths;
     }
-
-    TempFolder temp;
-    AppState state;
 };
 
 TEST_F(RecordingChecks, OnlyTheBaseFoldersOwnScriptsFindNothing) {
@@ -47,10 +45,14 @@ TEST_F(RecordingChecks, OnlyTheBaseFoldersOwnScriptsFindNothing) {
     temp.MakeFolder("Quake3/cpma");
     temp.Write("Quake3/cpma/autoexec.cfg", "");
     DemoListings listings;
-    PassChecks checks = CheckRecordings(state, listings);
+    PassChecks checks = Checks(listings);
     for (const GameInfo& game : kGames) {
         EXPECT_TRUE(checks[IndexOf(game)].strayScripts.empty()) << game.id;
     }
+    // The same look finds one in the mod beside them.
+    temp.Write("Quake3/cpma/wrax1.cfg", "");
+    EXPECT_EQ(StrayPaths(Quake3()),
+              (std::vector<std::string>{temp.Win("Quake3\\cpma\\wrax1.cfg")}));
 }
 
 TEST_F(RecordingChecks, AModsScriptsAreFoundForTheirGameOnly) {
@@ -67,8 +69,7 @@ TEST_F(RecordingChecks, AModsScriptsAreFoundForTheirGameOnly) {
                                             temp.Win("Quake3\\defrag\\wrax0.cfg")}));
     EXPECT_EQ(StrayPaths(Quake2()), (std::vector<std::string>{temp.Win("Quake2\\ctf\\wrax1.cfg")}));
 
-    DemoListings listings;
-    PassChecks checks = CheckRecordings(state, listings);
+    PassChecks checks = Checks();
     ASSERT_EQ(checks[IndexOf(Quake2())].strayScripts.size(), 1u);
     EXPECT_EQ(checks[IndexOf(Quake2())].strayScripts[0].client, nullptr);
     EXPECT_EQ(checks[IndexOf(Quake2())].strayScripts[0].mod, "ctf");
@@ -78,23 +79,21 @@ TEST_F(RecordingChecks, AGameNotInstalledIsNotChecked) {
     temp.MakeFolder("Quake3/cpma");
     temp.Write("Quake3/cpma/wrax1.cfg", "");
     DemoListings listings;
-    EXPECT_TRUE(CheckRecordings(state, listings)[IndexOf(Quake3())].Found());
+    EXPECT_TRUE(Checks(listings)[IndexOf(Quake3())].Found());
     std::filesystem::remove(temp.Native("Quake3/quake3.exe"));
-    EXPECT_FALSE(CheckRecordings(state, listings)[IndexOf(Quake3())].Found());
+    EXPECT_FALSE(Checks(listings)[IndexOf(Quake3())].Found());
 }
 
 #ifndef _WIN32
 // The user's folders are set natively only; under Wine they are the prefix's own.
 TEST_F(RecordingChecks, APortsFolderForTheUserIsSearchedFirstEvenInTheBase) {
-    platform::testing::SetKnownFolder(platform::KnownFolder::RoamingAppData, temp.Win("AppData\\"));
+    testing::KnownFolderOverride appData(platform::KnownFolder::RoamingAppData,
+                                         temp.Win("AppData\\"));
     temp.MakeFolder("AppData/Quake3/baseq3");
     temp.MakeFolder("AppData/Quake3/osp");
     temp.Write("AppData/Quake3/baseq3/wrax1.cfg", "");
     temp.Write("AppData/Quake3/osp/wrax0.cfg", "");
-    DemoListings listings;
-    std::vector<StrayScript> found =
-        CheckRecordings(state, listings)[IndexOf(Quake3())].strayScripts;
-    platform::testing::SetKnownFolder(platform::KnownFolder::RoamingAppData, "");
+    std::vector<StrayScript> found = Checks()[IndexOf(Quake3())].strayScripts;
     std::sort(found.begin(), found.end(),
               [](const StrayScript& a, const StrayScript& b) { return a.path < b.path; });
     ASSERT_EQ(found.size(), 2u);
@@ -106,12 +105,16 @@ TEST_F(RecordingChecks, APortsFolderForTheUserIsSearchedFirstEvenInTheBase) {
 }
 
 TEST_F(RecordingChecks, AGameInstalledInThePortsFolderItselfHasNoStrayScript) {
-    platform::testing::SetKnownFolder(platform::KnownFolder::RoamingAppData, temp.Win());
+    testing::KnownFolderOverride appData(platform::KnownFolder::RoamingAppData, temp.Win());
     temp.Write("Quake3/baseq3/wrax1.cfg", "");
-    DemoListings listings;
-    PassChecks checks = CheckRecordings(state, listings);
-    platform::testing::SetKnownFolder(platform::KnownFolder::RoamingAppData, "");
-    EXPECT_TRUE(checks[IndexOf(Quake3())].strayScripts.empty());
+    EXPECT_TRUE(Checks()[IndexOf(Quake3())].strayScripts.empty());
+    // A mod's script there is still found, once, as the game folder's.
+    temp.MakeFolder("Quake3/osp");
+    temp.Write("Quake3/osp/wrax0.cfg", "");
+    std::vector<StrayScript> found = Checks()[IndexOf(Quake3())].strayScripts;
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].path, temp.Win("Quake3\\osp\\wrax0.cfg"));
+    EXPECT_EQ(found[0].client, nullptr);
 }
 #endif
 
@@ -137,9 +140,10 @@ TEST(DrivesLowOnRoom, ReportsEachDriveBelowTheNeedOnceWithWhatIsFree) {
     ASSERT_TRUE(free.has_value());
     EXPECT_GT(*free, 0u);
 
-    EXPECT_TRUE(DrivesLowOnRoom({folder}, 0).empty()) << "room enough";
-    std::vector<LowRoom> low = DrivesLowOnRoom({temp.Win("missing\\"), folder, folder},
-                                               std::numeric_limits<unsigned long long>::max());
+    EXPECT_TRUE(DrivesLowOnRoom({folder}, 0, platform::FreeBytes).empty()) << "room enough";
+    std::vector<LowRoom> low =
+        DrivesLowOnRoom({temp.Win("missing\\"), folder, folder},
+                        std::numeric_limits<unsigned long long>::max(), platform::FreeBytes);
     ASSERT_EQ(low.size(), 1u) << "a missing folder is left out, a drive told once";
     EXPECT_EQ(low[0].drive, DriveOf(folder));
     // Other programs write meanwhile: within a few megabytes of the first answer.

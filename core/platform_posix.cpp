@@ -29,6 +29,8 @@ unsigned ansiCodePage = 1252;
 std::string knownFolders[5];
 std::map<std::tuple<RegistryRoot, std::string, std::string>, std::string> registry;
 
+testing::FileSystemCalls calls;
+
 enum class EntryKind { File, Folder, Gone };
 
 // By the listing's own type where it has one, so a folder of thousands costs no stat each.
@@ -80,11 +82,13 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 bool IsPlainFile(const std::string& path) {
+    ++calls.fileChecks;
     struct stat info;
     return stat(Native(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool IsFolder(const std::string& path) {
+    ++calls.folderChecks;
     struct stat info;
     return stat(Native(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
@@ -216,6 +220,7 @@ bool IsDoubleByteChar(char lead, char trail) {
 }
 
 std::vector<std::string> Subfolders(const std::string& folder) {
+    ++calls.listings;
     std::vector<std::string> names;
     ForEachEntry(folder, [&](std::string_view name, auto kind) {
         if (kind() == EntryKind::Folder) {
@@ -226,6 +231,7 @@ std::vector<std::string> Subfolders(const std::string& folder) {
 }
 
 std::vector<std::string> FileNames(const std::string& folder) {
+    ++calls.listings;
     std::vector<std::string> names;
     ForEachEntry(folder, [&](std::string_view name, auto kind) {
         if (kind() == EntryKind::File) {
@@ -249,6 +255,7 @@ bool KeepsFolderTimes(const std::string&) {
 }
 
 std::optional<long long> SettledStamp(const std::string& folder) {
+    ++calls.stamps;
     constexpr long long kNanoseconds = 1'000'000'000LL;
     struct stat info;
     timespec now;
@@ -271,6 +278,10 @@ std::string KnownFolderPath(KnownFolder folder) {
 std::string RegistryText(const RegistryValue& value) {
     auto found = registry.find({value.root, value.key, value.name});
     return found == registry.end() ? std::string() : found->second;
+}
+
+const testing::FileSystemCalls& testing::Calls() {
+    return calls;
 }
 
 void testing::SetAnsiCodePage(unsigned codePage) {

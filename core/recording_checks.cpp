@@ -23,12 +23,6 @@ namespace {
 
 constexpr const char* kScriptNames[] = {kStartScriptName, kStopScriptName};
 
-// Where a client looks for the game's files, with the port whose folder for the user it is.
-struct GameRoot {
-    std::string path;
-    const char* client;
-};
-
 // What a script of that name holds: `start` for a start script.
 ScriptKind KindOf(const std::string& path, ScriptKind start) {
     const std::string_view stop = kStopScriptName;
@@ -65,31 +59,19 @@ void CheckGameDirs(const GameInfo& game, const GameRoot& root, DemoListings& lis
     }
 }
 
-GameChecks CheckGame(const AppState& state, const GameInfo& game, DemoListings& listings,
-                     const std::vector<DemoFolder>& demoFolders, const FreeBytesOf& freeBytes) {
+GameChecks CheckGame(const GameInfo& game, const GameScan& scan,
+                     const std::vector<DemoFolder>& demoFolders, DemoListings& listings,
+                     const FreeBytesOf& freeBytes) {
     GameChecks checks;
-    if (!IsInstalled(state, game)) {
-        return checks;
-    }
-    std::vector<GameRoot> roots = {{state.*game.folder, nullptr}};
-    for (const UserGameFolder& folder : game.userFolders) {
-        const std::string& user = listings.UserFolder(folder.base);
-        std::string root = user + folder.subfolder;
-        // A game installed in that very folder: its base folder's scripts are Wrax's own.
-        if (!user.empty() && !EqualIgnoringCase(root, state.*game.folder)) {
-            roots.push_back({std::move(root), folder.client});
-        }
-    }
     std::vector<std::string> recordsTo;
-    for (const GameRoot& root : roots) {
+    for (const GameRoot& root : scan.roots) {
         CheckGameDirs(game, root, listings, checks);
         recordsTo.push_back(root.path);
     }
-    if (game.unfinishedEnding != nullptr) {
+    if (game.unfinishedEnding != nullptr && scan.Installed()) {
         std::vector<std::string> demos;
         for (const DemoFolder& folder : demoFolders) {
-            if (folder.game == IndexOf(game) && folder.exists &&
-                (folder.kind == DemoFolderKind::Base || folder.kind == DemoFolderKind::Mod)) {
+            if (folder.game == IndexOf(game) && folder.exists && folder.HoldsDemos()) {
                 demos.push_back(folder.path);
             }
         }
@@ -105,27 +87,20 @@ bool Contains(const std::vector<GameDirFile>& files, const std::string& path) {
 }
 
 // While the base folder's writes land in the VirtualStore, the scripts go where each port that
-// searches a folder for the user first will find them: the base game dir there, made if missing,
-// in a port's folder that exists (the port has run).
-void AddCopiesForUser(const AppState& state, const GameInfo& game, DemoListings& listings,
-                      GameChecks& checks) {
-    for (const UserGameFolder& folder : game.userFolders) {
-        const std::string& user = listings.UserFolder(folder.base);
-        std::string root = user + folder.subfolder;
-        if (folder.client == nullptr || user.empty() || !platform::IsFolder(root) ||
-            EqualIgnoringCase(root, state.*game.folder)) {
-            continue;
-        }
-        std::string dir = root + game.baseSubfolder;
-        if (!platform::MakeFolder(DisplayFolder(dir))) {
+// searches a folder for the user first will find them: the base game dir, made if missing, of
+// each such folder the scan found (the port has run).
+void AddCopiesForUser(const GameInfo& game, const GameScan& scan, GameChecks& checks) {
+    for (const GameRoot& root : scan.roots) {
+        std::string dir = root.path + game.baseSubfolder;
+        if (root.client == nullptr || !platform::MakeFolder(DisplayFolder(dir))) {
             continue;
         }
         for (const char* name : kScriptNames) {
             if (!Contains(checks.copies, dir + name)) {
-                checks.copies.push_back({dir + name, folder.client, {}});
+                checks.copies.push_back({dir + name, root.client, {}});
             }
         }
-        checks.redirect->keptForUser.push_back({dir, folder.client, {}});
+        checks.redirect->keptForUser.push_back({dir, root.client, {}});
     }
 }
 
@@ -247,24 +222,22 @@ std::vector<LowRoom> DrivesLowOnRoom(const std::vector<std::string>& folders,
     return low;
 }
 
-PassChecks CheckRecordings(const AppState& state, DemoListings& listings,
-                           const FreeBytesOf& freeBytes) {
+PassChecks CheckRecordings(const Scan& scan, DemoListings& listings, const FreeBytesOf& freeBytes) {
     PassChecks checks;
-    const std::vector<DemoFolder> demoFolders = DemoFolders(state, listings);
     for (const GameInfo& game : kGames) {
-        checks[IndexOf(game)] = CheckGame(state, game, listings, demoFolders, freeBytes);
+        checks[IndexOf(game)] = CheckGame(game, scan.Of(game), scan.folders, listings, freeBytes);
     }
     return checks;
 }
 
-void KeepCopiesLive(const AppState& state, const PassResult& pass, DemoListings& listings,
+void KeepCopiesLive(const AppState& state, const Scan& scan, const PassResult& pass,
                     PassChecks& checks) {
     for (const GameInfo& game : kGames) {
         GameChecks& found = checks[IndexOf(game)];
         const std::string& redirectedTo = pass.games[IndexOf(game)].redirectedTo;
         if (!redirectedTo.empty()) {
             found.redirect = Redirect{state.*game.base, redirectedTo, {}};
-            AddCopiesForUser(state, game, listings, found);
+            AddCopiesForUser(game, scan.Of(game), found);
         }
         std::vector<GameDirFile> live;
         for (GameDirFile& copy : found.copies) {

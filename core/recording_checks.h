@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "app_state.h"
-#include "demo_files.h"
+#include "demo_listings.h"
 #include "platform.h"
+#include "scan.h"
 #include "scripts.h"
 
 namespace wrax {
@@ -77,13 +78,13 @@ extern const unsigned long long kLongRecordingBytes;
 std::string DriveOf(const std::string& path);
 
 // The free bytes of a folder's drive; nothing when the system cannot tell (it does not exist).
+// The program asks platform::FreeBytes through its environment, which the tests stand in for.
 using FreeBytesOf = std::function<std::optional<unsigned long long>(const std::string& folder)>;
 
 // The drives of these folders, each once, that have less than `needed` bytes free. A folder the
 // system cannot tell about is left out.
 std::vector<LowRoom> DrivesLowOnRoom(const std::vector<std::string>& folders,
-                                     unsigned long long needed,
-                                     const FreeBytesOf& freeBytes = platform::FreeBytes);
+                                     unsigned long long needed, const FreeBytesOf& freeBytes);
 
 // True when a saved config's text sets cl_autoRecordDemo to a number other than 0, as the game
 // reads it: the last setting wins, and the value counts up to its first non-digit.
@@ -101,16 +102,15 @@ std::vector<std::string> CutShortRecordings(const std::vector<std::string>& demo
                                             const std::string& ending, DemoListings& listings,
                                             const IsHeldOpen& heldOpen = platform::IsHeldOpen);
 
-// Every check for every installed game: a few file tests a game dir and one free-space query a
-// folder.
-PassChecks CheckRecordings(const AppState& state, DemoListings& listings,
-                           const FreeBytesOf& freeBytes = platform::FreeBytes);
+// Every check for every game the scan found installed, in its roots: a few file tests a game
+// dir and one free-space query a drive.
+PassChecks CheckRecordings(const Scan& scan, DemoListings& listings, const FreeBytesOf& freeBytes);
 
 // After a pass: writes its live scripts into every copy the checks found and, while Windows
 // redirects a base folder's writes, into the base game dir of each source port's folder for the
 // user that exists, which that port searches first. A copy that cannot be written is a stray
 // script again.
-void KeepCopiesLive(const AppState& state, const PassResult& pass, DemoListings& listings,
+void KeepCopiesLive(const AppState& state, const Scan& scan, const PassResult& pass,
                     PassChecks& checks);
 
 // At exit: the idle start script into every start script copy.

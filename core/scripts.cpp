@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
-#include "demo_files.h"
 #include "demo_name.h"
+#include "demo_search.h"
 #include "maker.h"
 #include "platform.h"
 
@@ -123,14 +123,16 @@ std::string RedirectedWrite(const std::string& path, const std::string& bytes,
 
 PassResult WriteScripts(AppState& state, const Moment& now) {
     DemoListings listings;
-    return WriteScripts(state, now, listings);
+    return WriteScripts(state, ScanGames(state, listings), now, listings);
 }
 
-PassResult WriteScripts(AppState& state, const Moment& now, DemoListings& listings) {
-    state.DemoName = FreshDemoName(state, now, listings);
+PassResult WriteScripts(AppState& state, const Scan& scan, const Moment& now,
+                        DemoListings& listings) {
+    state.DemoName = FreshDemoName(state, scan, now, listings);
+    listings.ForgetUnused();
     PassResult result;
     for (const GameInfo& game : kGames) {
-        if (IsInstalled(state, game)) {
+        if (scan.Of(game).Installed()) {
             // Not flushed: a pass lost to a power cut is written again by the next one.
             WriteScript(state, game, ScriptKind::Start, platform::Durability::Cached, result);
             WriteScript(state, game, ScriptKind::Stop, platform::Durability::Cached, result);

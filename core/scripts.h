@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "app_state.h"
-#include "demo_files.h"
+#include "demo_listings.h"
 #include "moment.h"
 #include "platform.h"
+#include "scan.h"
 
 namespace wrax {
 
@@ -53,10 +54,11 @@ struct PassResult {
 };
 
 // The refresh pass: a fresh DemoName (numbered past any demo already on disk), then start and
-// stop scripts for every installed game. A file that cannot be written is left as it was and
-// the pass goes on.
-PassResult WriteScripts(AppState& state, const Moment& now, DemoListings& listings);
-// The same, every demos folder read afresh.
+// stop scripts for every game the scan found installed. A file that cannot be written is left as
+// it was and the pass goes on. Ends the pass of the kept listings.
+PassResult WriteScripts(AppState& state, const Scan& scan, const Moment& now,
+                        DemoListings& listings);
+// The same, the disk looked at afresh.
 PassResult WriteScripts(AppState& state, const Moment& now);
 
 // The idle start script in one game's base folder, if the game is installed there: a folder the

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "ansi_text.h"
+#include "demo_search.h"
 #include "settings.h"
 #include "texts.h"
 
@@ -100,12 +101,15 @@ void Controller::DemoFolders_Change(const std::string& folder) {
     if (ended_) {
         return;
     }
+    // A folder come or gone there is watched at once, before the look for demos, as in a pass.
+    listings_.ForgetBelow(folder);
+    FindDemoFolders(state_, scan_, listings_);
+    bool watchChanged = WatchDemoFolders();
     // A new file in a demos folder is the game recording, under whatever name its client made
-    // of the start script's: give the next recording a name of its own at once. Anything else
-    // may be a folder come or gone, to watch from now on.
-    if (DemoAppeared(state_, folder, listings_)) {
+    // of the start script's: give the next recording a name of its own at once.
+    if (DemoAppeared(state_, scan_, listings_)) {
         WriteLiveScripts();
-    } else if (WatchDemoFolders()) {
+    } else if (watchChanged) {
         // The last pass's outcome, with what is watched now.
         ShowPassOutcome(lastPassTime_);
     }
@@ -224,22 +228,23 @@ void Controller::WriteLiveScripts() {
     }
     ReadUnreadSettings();
     ReadNameBoxes();
+    scan_ = ScanGames(state_, listings_, scan_);
     // Watched before the pass looks for demos on disk: one that appears after the look still
     // brings another pass.
     WatchDemoFolders();
     lastPassTime_ = environment_.Now();
-    lastPass_ = WriteScripts(state_, lastPassTime_, listings_);
-    lastChecks_ = CheckRecordings(state_, listings_, [this](const std::string& folder) {
+    lastPass_ = WriteScripts(state_, scan_, lastPassTime_, listings_);
+    lastChecks_ = CheckRecordings(scan_, listings_, [this](const std::string& folder) {
         return environment_.FreeBytes(folder);
     });
-    KeepCopiesLive(state_, lastPass_, listings_, lastChecks_);
+    KeepCopiesLive(state_, scan_, lastPass_, lastChecks_);
     ShowPassOutcome(lastPassTime_);
 }
 
-// Every pass watches afresh what is there now, so a folder moved, made again or whose watch
-// broke is watched again within one pass.
+// Every pass watches afresh what is there now, so a folder whose watch broke is watched again
+// within one pass.
 bool Controller::WatchDemoFolders() {
-    WatchPlan plan = PlanWatch(DemoFolders(state_, listings_));
+    WatchPlan plan = PlanWatch(scan_.folders);
     std::array<size_t, kGameCount> failed = shell_.WatchFolders(plan.targets);
     std::array<size_t, kGameCount> leftOut = {};
     for (size_t game = 0; game < kGameCount; ++game) {
@@ -294,7 +299,7 @@ void Controller::UpdateNamePreview() {
     NameBoxes boxes = view_.ReadNameBoxes();
     preview.NamePrefix = boxes.prefix;
     preview.NameFormat = boxes.format;
-    view_.SetNamePreview(FreshDemoName(preview, environment_.Now(), listings_));
+    view_.SetNamePreview(FreshDemoName(preview, scan_, environment_.Now(), listings_));
 }
 
 }  // namespace wrax

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app_state.h"
-#include "demo_files.h"
 #include "moment.h"
 #include "recording_checks.h"
 #include "scripts.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "demo_files.h"
+#include "watch_plan.h"
 #include "scoped_handle.h"
 
 namespace wrax {

@@ -6,11 +6,8 @@
 #include <limits>
 
 #include "fixed_files.h"
+#include "installed_games.h"
 #include "platform.h"
-#include "temp_folder.h"
-#ifndef _WIN32
-#include "platform_testing.h"
-#endif
 
 namespace wrax {
 namespace {
@@ -28,30 +25,31 @@ std::string SavedConfig(const std::string& settings) {
            settings + "seta com_maxfps \"125\"\n";
 }
 
-// Both games installed in a temporary folder, with an empty demos folder in each base folder.
-class RecordingChecks : public ::testing::Test {
+// Both games installed, with an empty demos folder in each base folder.
+class RecordingChecks : public ::testing::Test, protected testing::InstalledGames {
   protected:
     RecordingChecks() {
         temp.MakeFolder("Quake2/baseq2/demos");
         temp.MakeFolder("Quake3/baseq3/demos");
-        temp.Write("Quake2/quake2.exe", "");
-        temp.Write("Quake3/quake3.exe", "");
-        SetGameFolder(state, Quake2(), temp.Win("Quake2\\"));
-        SetGameFolder(state, Quake3(), temp.Win("Quake3\\"));
+    }
+
+    // The checks of a pass, on what a scan finds now.
+    PassChecks Checks(DemoListings& listings) {
+        return CheckRecordings(ScanGames(state, listings), listings, platform::FreeBytes);
+    }
+    PassChecks Checks() {
+        DemoListings listings;
+        return Checks(listings);
     }
 
     std::vector<std::string> StrayPaths(const GameInfo& game) {
-        DemoListings listings;
         std::vector<std::string> paths;
-        PassChecks checks = CheckRecordings(state, listings);
+        PassChecks checks = Checks();
         for (const StrayScript& script : checks[IndexOf(game)].strayScripts) {
             paths.push_back(script.path);
         }
         return paths;
     }
-
-    TempFolder temp;
-    AppState state;
 };
 
 TEST_F(RecordingChecks, OnlyTheBaseFoldersOwnScriptsFindNothing) {
@@ -60,10 +58,14 @@ TEST_F(RecordingChecks, OnlyTheBaseFoldersOwnScriptsFindNothing) {
     temp.MakeFolder("Quake3/cpma");
     temp.Write("Quake3/cpma/autoexec.cfg", "");
     DemoListings listings;
-    PassChecks checks = CheckRecordings(state, listings);
+    PassChecks checks = Checks(listings);
     for (const GameInfo& game : kGames) {
         EXPECT_TRUE(checks[IndexOf(game)].strayScripts.empty()) << game.id;
     }
+    // The same look finds one in the mod beside them.
+    temp.Write("Quake3/cpma/wrax1.cfg", "");
+    EXPECT_EQ(StrayPaths(Quake3()),
+              (std::vector<std::string>{temp.Win("Quake3\\cpma\\wrax1.cfg")}));
 }
 
 TEST_F(RecordingChecks, AModsScriptsAreFoundForTheirGameOnly) {
@@ -80,8 +82,7 @@ TEST_F(RecordingChecks, AModsScriptsAreFoundForTheirGameOnly) {
                                             temp.Win("Quake3\\defrag\\wrax0.cfg")}));
     EXPECT_EQ(StrayPaths(Quake2()), (std::vector<std::string>{temp.Win("Quake2\\ctf\\wrax1.cfg")}));
 
-    DemoListings listings;
-    PassChecks checks = CheckRecordings(state, listings);
+    PassChecks checks = Checks();
     ASSERT_EQ(checks[IndexOf(Quake2())].strayScripts.size(), 1u);
     EXPECT_EQ(checks[IndexOf(Quake2())].strayScripts[0].client, nullptr);
     EXPECT_EQ(checks[IndexOf(Quake2())].strayScripts[0].mod, "ctf");
@@ -91,23 +92,21 @@ TEST_F(RecordingChecks, AGameNotInstalledIsNotChecked) {
     temp.MakeFolder("Quake3/cpma");
     temp.Write("Quake3/cpma/wrax1.cfg", "");
     DemoListings listings;
-    EXPECT_TRUE(CheckRecordings(state, listings)[IndexOf(Quake3())].Found());
+    EXPECT_TRUE(Checks(listings)[IndexOf(Quake3())].Found());
     std::filesystem::remove(temp.Native("Quake3/quake3.exe"));
-    EXPECT_FALSE(CheckRecordings(state, listings)[IndexOf(Quake3())].Found());
+    EXPECT_FALSE(Checks(listings)[IndexOf(Quake3())].Found());
 }
 
 #ifndef _WIN32
 // The user's folders are set natively only; under Wine they are the prefix's own.
 TEST_F(RecordingChecks, APortsFolderForTheUserIsSearchedFirstEvenInTheBase) {
-    platform::testing::SetKnownFolder(platform::KnownFolder::RoamingAppData, temp.Win("AppData\\"));
+    testing::KnownFolderOverride appData(platform::KnownFolder::RoamingAppData,
+                                         temp.Win("AppData\\"));
     temp.MakeFolder("AppData/Quake3/baseq3");
     temp.MakeFolder("AppData/Quake3/osp");
     temp.Write("AppData/Quake3/baseq3/wrax1.cfg", "");
     temp.Write("AppData/Quake3/osp/wrax0.cfg", "");
-    DemoListings listings;
-    std::vector<StrayScript> found =
-        CheckRecordings(state, listings)[IndexOf(Quake3())].strayScripts;
-    platform::testing::SetKnownFolder(platform::KnownFolder::RoamingAppData, "");
+    std::vector<StrayScript> found = Checks()[IndexOf(Quake3())].strayScripts;
     std::sort(found.begin(), found.end(),
               [](const StrayScript& a, const StrayScript& b) { return a.path < b.path; });
     ASSERT_EQ(found.size(), 2u);
@@ -119,8 +118,10 @@ TEST_F(RecordingChecks, APortsFolderForTheUserIsSearchedFirstEvenInTheBase) {
 }
 
 TEST_F(RecordingChecks, WhileWritesAreRedirectedThePortsFolderForTheUserGetsTheScripts) {
-    platform::testing::SetKnownFolder(platform::KnownFolder::RoamingAppData, temp.Win("AppData\\"));
-    platform::testing::SetKnownFolder(platform::KnownFolder::Documents, temp.Win("Documents\\"));
+    testing::KnownFolderOverride appData(platform::KnownFolder::RoamingAppData,
+                                         temp.Win("AppData\\"));
+    testing::KnownFolderOverride documents(platform::KnownFolder::Documents,
+                                           temp.Win("Documents\\"));
     // ioquake3 has run (its folder is there), Yamagi Quake II has not.
     temp.MakeFolder("AppData/Quake3");
     temp.MakeFolder("Documents");
@@ -129,8 +130,8 @@ TEST_F(RecordingChecks, WhileWritesAreRedirectedThePortsFolderForTheUserGetsTheS
     pass.games[IndexOf(Quake3())].redirectedTo = "C:\\VirtualStore\\baseq3\\wrax1.cfg";
     pass.games[IndexOf(Quake2())].redirectedTo = "C:\\VirtualStore\\baseq2\\wrax1.cfg";
     DemoListings listings;
-    PassChecks checks = CheckRecordings(state, listings);
-    KeepCopiesLive(state, pass, listings, checks);
+    PassChecks checks = Checks(listings);
+    KeepCopiesLive(state, ScanGames(state, listings), pass, checks);
     EXPECT_EQ(temp.Read("AppData/Quake3/baseq3/wrax1.cfg"),
               testing::StartScriptFile("Quake3", "09Jan00-062529"));
     EXPECT_EQ(temp.Read("AppData/Quake3/baseq3/wrax0.cfg"), testing::StopScriptFile("Quake3"));
@@ -147,23 +148,21 @@ TEST_F(RecordingChecks, WhileWritesAreRedirectedThePortsFolderForTheUserGetsTheS
     EXPECT_TRUE(checks[IndexOf(Quake2())].redirect->keptForUser.empty());
 
     // The next pass finds them as Wrax's own, and exit idles them.
-    checks = CheckRecordings(state, listings);
+    checks = Checks(listings);
     EXPECT_EQ(checks[IndexOf(Quake3())].copies.size(), 2u);
     EXPECT_TRUE(checks[IndexOf(Quake3())].strayScripts.empty());
     PassResult idled;
     IdleCopies(checks, idled);
-    platform::testing::SetKnownFolder(platform::KnownFolder::RoamingAppData, "");
-    platform::testing::SetKnownFolder(platform::KnownFolder::Documents, "");
     EXPECT_EQ(temp.Read("AppData/Quake3/baseq3/wrax1.cfg"), testing::IdleScriptFile("Quake3"));
 }
 
 TEST_F(RecordingChecks, AConfigInThePortsFolderForTheUserRecordsByItselfToo) {
-    platform::testing::SetKnownFolder(platform::KnownFolder::RoamingAppData, temp.Win("AppData\\"));
+    testing::KnownFolderOverride appData(platform::KnownFolder::RoamingAppData,
+                                         temp.Win("AppData\\"));
     temp.MakeFolder("AppData/Quake3/baseq3");
     temp.Write("AppData/Quake3/baseq3/q3config.cfg", SavedConfig("seta cl_autoRecordDemo \"1\"\n"));
     DemoListings listings;
-    PassChecks checks = CheckRecordings(state, listings);
-    platform::testing::SetKnownFolder(platform::KnownFolder::RoamingAppData, "");
+    PassChecks checks = Checks(listings);
     const std::vector<GameDirFile>& found = checks[IndexOf(Quake3())].autoRecording;
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].path, temp.Win("AppData\\Quake3\\baseq3\\q3config.cfg"));
@@ -171,12 +170,16 @@ TEST_F(RecordingChecks, AConfigInThePortsFolderForTheUserRecordsByItselfToo) {
 }
 
 TEST_F(RecordingChecks, AGameInstalledInThePortsFolderItselfHasNoStrayScript) {
-    platform::testing::SetKnownFolder(platform::KnownFolder::RoamingAppData, temp.Win());
+    testing::KnownFolderOverride appData(platform::KnownFolder::RoamingAppData, temp.Win());
     temp.Write("Quake3/baseq3/wrax1.cfg", "");
-    DemoListings listings;
-    PassChecks checks = CheckRecordings(state, listings);
-    platform::testing::SetKnownFolder(platform::KnownFolder::RoamingAppData, "");
-    EXPECT_TRUE(checks[IndexOf(Quake3())].strayScripts.empty());
+    EXPECT_TRUE(Checks()[IndexOf(Quake3())].strayScripts.empty());
+    // A mod's script there is still found, once, as the game folder's.
+    temp.MakeFolder("Quake3/osp");
+    temp.Write("Quake3/osp/wrax0.cfg", "");
+    std::vector<StrayScript> found = Checks()[IndexOf(Quake3())].strayScripts;
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].path, temp.Win("Quake3\\osp\\wrax0.cfg"));
+    EXPECT_EQ(found[0].client, nullptr);
 }
 #endif
 
@@ -219,7 +222,7 @@ TEST_F(RecordingChecks, AConfigThatRecordsByItselfIsFoundInTheBaseAndEachMod) {
     // Quake 2's clients save no such setting.
     temp.Write("Quake2/ctf/q3config.cfg", SavedConfig("seta cl_autoRecordDemo \"1\"\n"));
     DemoListings listings;
-    PassChecks checks = CheckRecordings(state, listings);
+    PassChecks checks = Checks(listings);
     std::vector<GameDirFile> found = checks[IndexOf(Quake3())].autoRecording;
     std::sort(found.begin(), found.end(),
               [](const GameDirFile& a, const GameDirFile& b) { return a.path < b.path; });
@@ -239,7 +242,7 @@ TEST_F(RecordingChecks, WraxsOwnScriptsWhereTheGameLooksFirstAreCopiesNotStrays)
     temp.Write("Quake3/cpma/wrax0.cfg", "stoprecord\r\n");
     temp.Write("Quake2/ctf/wrax0.cfg", testing::StopScriptFile("Quake2"));
     DemoListings listings;
-    PassChecks checks = CheckRecordings(state, listings);
+    PassChecks checks = Checks(listings);
     const GameChecks& q3 = checks[IndexOf(Quake3())];
     ASSERT_EQ(q3.copies.size(), 1u);
     EXPECT_EQ(q3.copies[0].path, temp.Win("Quake3\\cpma\\wrax1.cfg"));
@@ -261,8 +264,8 @@ TEST_F(RecordingChecks, CopiesAreKeptLiveEachPassAndIdledAtExitWhileAFailedOneWa
     temp.SetReadOnly("Quake3/osp/wrax1.cfg");
     state.DemoName = "09Jan00-062529";
     DemoListings listings;
-    PassChecks checks = CheckRecordings(state, listings);
-    KeepCopiesLive(state, PassResult{}, listings, checks);
+    PassChecks checks = Checks(listings);
+    KeepCopiesLive(state, ScanGames(state, listings), PassResult{}, checks);
     EXPECT_EQ(temp.Read("Quake3/cpma/wrax1.cfg"),
               testing::StartScriptFile("Quake3", "09Jan00-062529"));
     EXPECT_EQ(temp.Read("Quake3/cpma/wrax0.cfg"), testing::StopScriptFile("Quake3"))
@@ -323,10 +326,9 @@ TEST_F(RecordingChecks, ARecordingCutShortIsATmpThatStoppedGrowingAndNobodyHolds
     EXPECT_EQ(found, expected);
 
     // The pass asks the system; natively nothing holds a file, so the held one counts too.
-    std::vector<std::string> passFound =
-        CheckRecordings(state, listings)[IndexOf(Quake3())].cutShort;
+    std::vector<std::string> passFound = Checks(listings)[IndexOf(Quake3())].cutShort;
     EXPECT_EQ(passFound.size(), expected.size() + (platform::IsHeldOpen(held[0]) ? 0 : 1));
-    EXPECT_TRUE(CheckRecordings(state, listings)[IndexOf(Quake2())].cutShort.empty());
+    EXPECT_TRUE(Checks(listings)[IndexOf(Quake2())].cutShort.empty());
     for (const std::string& path : expected) {
         EXPECT_EQ(temp.Read(path.substr(temp.Win().size())), "demo bytes") << "never touched";
     }
@@ -354,9 +356,10 @@ TEST(DrivesLowOnRoom, ReportsEachDriveBelowTheNeedOnceWithWhatIsFree) {
     ASSERT_TRUE(free.has_value());
     EXPECT_GT(*free, 0u);
 
-    EXPECT_TRUE(DrivesLowOnRoom({folder}, 0).empty()) << "room enough";
-    std::vector<LowRoom> low = DrivesLowOnRoom({temp.Win("missing\\"), folder, folder},
-                                               std::numeric_limits<unsigned long long>::max());
+    EXPECT_TRUE(DrivesLowOnRoom({folder}, 0, platform::FreeBytes).empty()) << "room enough";
+    std::vector<LowRoom> low =
+        DrivesLowOnRoom({temp.Win("missing\\"), folder, folder},
+                        std::numeric_limits<unsigned long long>::max(), platform::FreeBytes);
     ASSERT_EQ(low.size(), 1u) << "a missing folder is left out, a drive told once";
     EXPECT_EQ(low[0].drive, DriveOf(folder));
     // Other programs write meanwhile: within a few megabytes of the first answer.

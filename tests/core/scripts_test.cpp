@@ -4,15 +4,15 @@
 
 #include "demo_name.h"
 #include "fixed_files.h"
+#include "installed_games.h"
 #include "platform.h"
-#include "temp_folder.h"
 
 namespace wrax {
 namespace {
 
 using testing::TempFolder;
 
-const Moment kJan9 = {2000, 1, 9, 6, 25, 29};
+using testing::kJan9;
 
 const std::string kQ2Start = testing::StartScriptFile("Quake2", "09Jan00-062529");
 const std::string kQ2Stop = testing::StopScriptFile("Quake2");
@@ -107,21 +107,9 @@ TEST(ScriptText, EveryQuakeTwoStartScriptReadsWholeAtTheLengthOfTheFirst) {
 
 // Two game folders with their base folders in a fresh temporary folder; which of the two games
 // is installed is up to the test.
-class ScriptPassTest : public ::testing::Test {
+class ScriptPassTest : public ::testing::Test, protected testing::InstalledGames {
   protected:
-    ScriptPassTest() {
-        temp.MakeFolder("Quake2/baseq2");
-        temp.MakeFolder("Quake3/baseq3");
-        SetGameFolder(state, Quake2(), temp.Win("Quake2\\"));
-        SetGameFolder(state, Quake3(), temp.Win("Quake3\\"));
-    }
-
-    void Install(bool quake2, bool quake3) {
-        if (quake2)
-            temp.Write("Quake2/quake2.exe", "");
-        if (quake3)
-            temp.Write("Quake3/quake3.exe", "");
-    }
+    ScriptPassTest() : InstalledGames(false, false) {}
 
     // Paths relative to the temporary folder.
     std::vector<std::string> Relative(const std::vector<std::string>& paths) {
@@ -131,9 +119,6 @@ class ScriptPassTest : public ::testing::Test {
         }
         return names;
     }
-
-    TempFolder temp;
-    AppState state;
 };
 
 using Paths = std::vector<std::string>;

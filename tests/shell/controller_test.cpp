@@ -10,6 +10,7 @@
 #include <new>
 
 #include "fixed_files.h"
+#include "installed_games.h"
 #include "temp_folder.h"
 #include "texts.h"
 
@@ -171,14 +172,10 @@ class FakeEnvironment : public CoreEnvironment {
 };
 
 // The program's folder with a settings file pointing at two installed games.
-class ControllerTest : public ::testing::Test {
+class ControllerTest : public ::testing::Test, protected testing::InstalledGames {
   protected:
     ControllerTest() {
         temp.MakeFolder("app");
-        temp.MakeFolder("Quake2/baseq2");
-        temp.MakeFolder("Quake3/baseq3");
-        temp.Write("Quake2/quake2.exe", "");
-        temp.Write("Quake3/quake3.exe", "");
         temp.Write("app/wrax.ini", "NamePrefix=ctf_\r\nQ2Folder=" + temp.Win("Quake2\\") +
                                        "\r\nQ3Folder=" + temp.Win("Quake3\\") + "\r\n");
         environment.folder = temp.Win("app");  // without its backslash, as it may come
@@ -188,7 +185,6 @@ class ControllerTest : public ::testing::Test {
 
     std::string Start() { return temp.Read("Quake2/baseq2/wrax1.cfg"); }
 
-    TempFolder temp;
     Calls calls;
     FakeShell shell{calls};
     FakeEnvironment environment{calls};

@@ -263,17 +263,21 @@ void KeepCopiesLive(const AppState& state, const Scan& scan, const PassResult& p
     }
 }
 
+void IdleCopies(const GameInfo& game, const GameChecks& checks, PassResult& result) {
+    for (const GameDirFile& copy : checks.copies) {
+        if (KindOf(copy.path, ScriptKind::Idle) != ScriptKind::Idle) {
+            continue;
+        }
+        // Flushed: the idle script must outlast the program.
+        bool idled = platform::ReplaceFileWhole(copy.path, ScriptText(game, ScriptKind::Idle, ""),
+                                                platform::Durability::Flushed);
+        (idled ? result.written : result.failed).push_back(copy.path);
+    }
+}
+
 void IdleCopies(const PassChecks& checks, PassResult& result) {
     for (const GameInfo& game : kGames) {
-        for (const GameDirFile& copy : checks[IndexOf(game)].copies) {
-            if (KindOf(copy.path, ScriptKind::Idle) != ScriptKind::Idle) {
-                continue;
-            }
-            // Flushed: the idle script must outlast the program.
-            bool idled = platform::ReplaceFileWhole(
-                copy.path, ScriptText(game, ScriptKind::Idle, ""), platform::Durability::Flushed);
-            (idled ? result.written : result.failed).push_back(copy.path);
-        }
+        IdleCopies(game, checks[IndexOf(game)], result);
     }
 }
 

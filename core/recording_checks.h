@@ -113,7 +113,10 @@ PassChecks CheckRecordings(const Scan& scan, DemoListings& listings, const FreeB
 void KeepCopiesLive(const AppState& state, const Scan& scan, const PassResult& pass,
                     PassChecks& checks);
 
-// At exit: the idle start script into every start script copy.
+// The idle start script into every start script copy of the game: when it moves to another
+// folder, whose pass finds its copies afresh.
+void IdleCopies(const GameInfo& game, const GameChecks& checks, PassResult& result);
+// At exit: the same for every game.
 void IdleCopies(const PassChecks& checks, PassResult& result);
 
 }  // namespace wrax

@@ -187,7 +187,10 @@ void Controller::MoveGameFolder(const GameInfo& game, const std::string& folder)
     // playing from there sounds the alarm instead of recording over an old demo. A spelling in
     // other case is the same folder on Windows, still in use.
     if (!EqualIgnoringCase(state_.*game.folder, before.*game.folder)) {
-        WriteIdleScript(before, game);
+        PassResult idled = WriteIdleScript(before, game);
+        // Its copies too: the next pass keeps live again those the game still finds first.
+        IdleCopies(game, lastChecks_[IndexOf(game)], idled);
+        lastChecks_[IndexOf(game)].copies.clear();
     }
 }
 

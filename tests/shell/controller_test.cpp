@@ -382,6 +382,24 @@ TEST_F(ControllerTest, ACopyOfTheStartScriptIsKeptLiveAndIdledAtExit) {
     EXPECT_FALSE(temp.Exists("Quake3/cpma/wrax0.cfg")) << "only what was there is kept";
 }
 
+// Another folder picked for the game: the old folder's copies are no longer kept, so they go
+// idle at once, as its base folder's start script does.
+TEST_F(ControllerTest, ACopyOfAFolderGivenUpIsIdledAtOnce) {
+    temp.MakeFolder("Quake3/cpma");
+    temp.Write("Quake3/cpma/wrax1.cfg", testing::IdleScriptFile("Quake3"));
+    temp.MakeFolder("Other/baseq3");
+    temp.Write("Other/quake3.exe", "");
+    controller.Form_Load();
+    ASSERT_EQ(temp.Read("Quake3/cpma/wrax1.cfg"),
+              testing::StartScriptFile("Quake3", "ctf_09Jan00-211407"));
+    shell.picked = temp.Win("Other");
+    controller.cmdQuake3_Click();
+    EXPECT_EQ(temp.Read("Quake3/cpma/wrax1.cfg"), testing::IdleScriptFile("Quake3"));
+    EXPECT_EQ(temp.Read("Quake3/baseq3/wrax1.cfg"), testing::IdleScriptFile("Quake3"));
+    EXPECT_EQ(temp.Read("Other/baseq3/wrax1.cfg"),
+              testing::StartScriptFile("Quake3", "ctf_09Jan00-211407"));
+}
+
 TEST_F(ControllerTest, AnUnwritableSettingsFileIsReportedAndTheScriptsStillIdle) {
     controller.Form_Load();
     temp.SetReadOnly("app/wrax.ini");

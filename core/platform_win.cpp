@@ -107,7 +107,7 @@ std::string WrittenPath(const std::string& path) {
     }
     const std::string store = KnownFolderPath(KnownFolder::LocalAppData) + "VirtualStore\\";
     const std::string target = store + path.substr(3);
-    for (size_t at = store.size(); (at = target.find('\\', at)) != std::string::npos; ++at) {
+    for (size_t at = store.size() - 1; (at = target.find('\\', at)) != std::string::npos; ++at) {
         CreateDirectoryA(target.substr(0, at).c_str(), nullptr);
     }
     return target;

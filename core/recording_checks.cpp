@@ -104,53 +104,59 @@ void AddCopiesForUser(const GameInfo& game, const GameScan& scan, GameChecks& ch
     }
 }
 
+// The words of the command that starts at `at`, as the console splits them: a command ends at a
+// line end, or at a ';' outside quotes; "//" outside quotes starts a comment to the line end.
+// Moves `at` past the command.
+std::vector<std::string> NextCommand(const std::string& text, size_t& at) {
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false;
+    bool inWord = false;
+    for (; at < text.size(); ++at) {
+        char c = text[at];
+        if (c == '\n' || c == '\r' || (!quoted && c == ';')) {
+            break;
+        }
+        if (!quoted && text.compare(at, 2, "//") == 0) {
+            at = std::min(text.find_first_of("\r\n", at), text.size());
+            break;
+        }
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (!quoted && (c == ' ' || c == '\t')) {
+            if (inWord) {
+                words.push_back(std::move(word));
+                word.clear();
+            }
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) {
+        words.push_back(std::move(word));
+    }
+    ++at;
+    return words;
+}
+
 }  // namespace
 
 bool RecordsByItself(const std::string& config) {
     constexpr std::string_view kName = "cl_autoRecordDemo";
+    constexpr std::string_view kSetCommands[] = {"set", "seta", "sets", "setu"};
     bool records = false;
-    size_t at = 0;
-    while (at < config.size()) {
-        // One command: up to a line end or a ';' outside quotes, less a "//" comment.
-        std::vector<std::string> words;
-        bool quoted = false;
-        std::string word;
-        bool inWord = false;
-        for (; at < config.size(); ++at) {
-            char c = config[at];
-            if (!quoted && (c == '\n' || c == '\r' || c == ';')) {
-                break;
-            }
-            if (!quoted && c == '/' && at + 1 < config.size() && config[at + 1] == '/') {
-                at = config.find_first_of("\r\n", at);
-                break;
-            }
-            if (c == '"') {
-                quoted = !quoted;
-                inWord = true;
-            } else if (!quoted && (c == ' ' || c == '\t')) {
-                if (inWord) {
-                    words.push_back(std::move(word));
-                    word.clear();
-                }
-                inWord = false;
-            } else {
-                word += c;
-                inWord = true;
-            }
-        }
-        if (inWord) {
-            words.push_back(std::move(word));
-        }
-        if (at != std::string::npos) {
-            ++at;
-        }
+    for (size_t at = 0; at < config.size();) {
+        std::vector<std::string> words = NextCommand(config, at);
         // "seta cl_autoRecordDemo "1"" as the game saves it, or the cvar's name as a command;
         // cvar names are compared without case.
         size_t name =
-            words.size() >= 3 &&
-                    (EqualIgnoringCase(words[0], "set") || EqualIgnoringCase(words[0], "seta") ||
-                     EqualIgnoringCase(words[0], "sets") || EqualIgnoringCase(words[0], "setu"))
+            words.size() >= 3 && std::any_of(std::begin(kSetCommands), std::end(kSetCommands),
+                                             [&](std::string_view set) {
+                                                 return EqualIgnoringCase(words[0], set);
+                                             })
                 ? 1
                 : 0;
         if (words.size() >= name + 2 && EqualIgnoringCase(words[name], kName)) {

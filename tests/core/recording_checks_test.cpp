@@ -205,6 +205,8 @@ TEST(RecordsByItself, ReadsTheSettingAsTheGameDoes) {
         {"seta cl_autoRecordDemo \"0\" // was \"1\"\n", false},
         {"seta cl_autoRecordDemos \"1\"\n", false},
         {"seta sv_hostname \"cl_autoRecordDemo 1\"\n", false},
+        {"seta sv_hostname \"a;cl_autoRecordDemo 1\"\n", false},
+        {"seta sv_hostname \"a\ncl_autoRecordDemo 1\n", true},
         {"", false},
     };
     for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "control_ids.h"
 #include "platform.h"
@@ -212,9 +213,14 @@ TEST_F(Demos, QuakeThreeInThePortsFolderWithFortyModsIsWatchedWhole) {
         const std::string tip = ToolTipOf(Control(imgGame));
         EXPECT_EQ(tip.find("not watched"), std::string::npos) << tip;
     }
-    const std::string old = CurrentName();
+    auto name = [&] {
+        std::ifstream script(game + "baseq3\\" + kStartScriptName, std::ios::binary);
+        return DemoNameIn(std::string(std::istreambuf_iterator<char>(script), {}));
+    };
+    const std::string old = name();
+    ASSERT_EQ(old, "clip-_-");
     std::ofstream(game + "m140\\demos\\" + old + ".dm_68", std::ios::binary) << "demo";
-    EXPECT_EQ(WaitForNewName(old), "clip-_--2");
+    EXPECT_TRUE(WaitUntil([&] { return name() == "clip-_--2"; }, 1000)) << name();
 }
 
 TEST_F(Demos, ABrokenWatchIsMadeAgainByTheNextPass) {

@@ -4,7 +4,8 @@
 # seconds): both games installed, a mod each, and some hundreds of demos on disk. Reads each
 # process's run time (all its threads) over SECONDS seconds after it has settled, PAIRS times
 # each in turn, and prints them as percentages of one core with the medians and their ratio.
-#   scripts/idle-cpu.sh [SECONDS] [PAIRS]   (WRAX_EXE=path measures another build of wrax.exe)
+#   scripts/idle-cpu.sh [SECONDS] [PAIRS]   (WRAX_EXE=path measures another build of wrax.exe;
+#   WRAX_BASELINE=path measures that build too, in the same rounds, to compare two in one run)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 span=${1:-60}
@@ -14,6 +15,10 @@ cmake --build --preset win64 --target wrax >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "${WRAX_EXE:-build/win64/shell/wrax.exe}" "$work/wrax.exe"
+if [ -n "${WRAX_BASELINE:-}" ]; then
+  mkdir "$work/baseline"
+  cp "$WRAX_BASELINE" "$work/baseline/wrax.exe"
+fi
 x86_64-w64-mingw32-gcc -O2 -o "$work/bare_writer.exe" tests/bench/bare_writer.c
 for game in q2:quake2:baseq2:dm2 q3:quake3:baseq3:dm_68; do
   IFS=: read -r folder exe base extension <<<"$game"
@@ -26,6 +31,7 @@ scripts/wine-session.sh bash -c '
   set -euo pipefail
   cd "$1"
   printf "Q2Folder=%s\r\nQ3Folder=%s\r\n" "$(winepath -w q2)\\" "$(winepath -w q3)\\" >wrax.ini
+  if [ -d baseline ]; then cp wrax.ini baseline/; fi
   # Nanoseconds run by every thread of a process.
   runtime() { cat /proc/"$1"/task/*/schedstat | awk "{s += \$1} END {printf \"%d\", s}"; }
   # Percent of a core the program started by the arguments takes over the span, once settled.
@@ -52,11 +58,17 @@ scripts/wine-session.sh bash -c '
   for pair in $(seq "$3"); do
     echo "wrax $(measure wrax.exe wrax.exe)" >>results
     echo "bare $(measure bare_writer.exe bare_writer.exe "$(winepath -w q2/baseq2)" "$(winepath -w q3/baseq3)")" >>results
+    if [ -d baseline ]; then
+      echo "baseline $(measure wrax.exe baseline/wrax.exe)" >>results
+    fi
   done
   sed "s/^/  /; s/$/ %/" results
-  w=$(awk "/^wrax/ {print \$2}" results | median)
   b=$(awk "/^bare/ {print \$2}" results | median)
-  awk -v w="$w" -v b="$b" -v span="$span" -v pairs="$3" "BEGIN {
-    printf \"wrax.exe idle: %.4f %% of a core, bare job: %.4f %%, ratio %.2f (medians of %d pairs of %d s)\n\",
-      w, b, w / b, pairs, span }"
+  for kind in wrax baseline; do
+    grep -q "^$kind " results || continue
+    w=$(awk "/^$kind / {print \$2}" results | median)
+    awk -v kind="$kind" -v w="$w" -v b="$b" -v span="$span" -v pairs="$3" "BEGIN {
+      printf \"%s idle: %.4f %% of a core, bare job: %.4f %%, ratio %.2f (medians of %d rounds of %d s)\n\",
+        kind, w, b, w / b, pairs, span }"
+  done
 ' idle "$work" "$span" "$pairs"

@@ -70,11 +70,15 @@ void SortUnique(std::vector<int>& numbers) {
 
 template <typename Read>
 DemoListings::Listing& DemoListings::Fresh(Listings& kept, const std::string& folder, Read read) {
-    // Taken before the folder is read: a name that comes during the reading moves it on.
-    std::optional<long long> stamp = platform::SettledStamp(folder);
     auto [place, made] = kept.try_emplace(folder);
     Listing& listing = place->second;
     listing.used = true;
+    if (listing.look == look_) {
+        return listing;
+    }
+    listing.look = look_;
+    // Taken before the folder is read: a name that comes during the reading moves it on.
+    std::optional<long long> stamp = platform::SettledStamp(folder);
     if (!listing.keepsTimes) {
         // A folder stays on its volume: asked until the answer is yes, as a folder that is not
         // there yet has no volume to ask.
@@ -140,7 +144,12 @@ const std::string& DemoListings::UserFolder(platform::KnownFolder kind) {
     return place->second;
 }
 
+void DemoListings::NewLook() {
+    ++look_;
+}
+
 void DemoListings::ForgetBelow(const std::string& folder) {
+    NewLook();
     for (Listings* kept : {&files_, &subfolders_}) {
         for (auto& [path, listing] : *kept) {
             if (path.size() >= folder.size() &&

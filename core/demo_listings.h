@@ -30,8 +30,11 @@ class DemoListings {
     // The user's folder of that kind, asked of the system once: it moves only when the user
     // moves it, and the next start sees that.
     const std::string& UserFolder(platform::KnownFolder kind);
+    // A new look at the disk, as each pass begins: every folder asked for from now on asks the
+    // file system its time again, once, however often the look asks for it.
+    void NewLook();
     // Every listing of that folder and below it is read again when next asked for, whatever
-    // the folder's time says: a watch saw a change there.
+    // the folder's time says: a watch saw a change there. Begins a new look.
     void ForgetBelow(const std::string& folder);
     // True once a file has appeared in a folder since an earlier reading of it; cleared.
     bool TakeAppeared();
@@ -52,6 +55,8 @@ class DemoListings {
         const GameInfo* numbersGame = nullptr;
         std::vector<int> numbers;
         bool used = true;
+        // The look that last asked the folder's time.
+        unsigned look = 0;
     };
     using Listings = std::map<std::string, Listing>;
 
@@ -66,6 +71,7 @@ class DemoListings {
     Listings subfolders_;
     std::map<platform::KnownFolder, std::string> userFolders_;
     std::set<std::string> counted_;
+    unsigned look_ = 1;
     // Set once the first pass has ended: from then on, names in a folder read for the first time
     // are new too, as in a mod folder the game has just made at its first recording there.
     bool primed_ = false;

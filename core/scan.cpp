@@ -79,6 +79,7 @@ void FitRecordPath(const GameInfo& game, const std::string& folder,
 }  // namespace
 
 Scan ScanGames(const AppState& state, DemoListings& listings, const Scan& previous) {
+    listings.NewLook();
     Scan scan;
     for (const GameInfo& game : kGames) {
         GameScan& found = scan.games[IndexOf(game)];

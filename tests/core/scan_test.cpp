@@ -13,19 +13,16 @@ namespace {
 
 using testing::kJan9;
 
-const std::string kName = "ctf_09Jan00-062529";
-
 // Both games installed, with their base demos folders and a mod of Quake 3's.
 class ScanTest : public ::testing::Test, protected testing::InstalledGames {
   protected:
     ScanTest() {
-        for (const char* folder :
-             {"Quake2/baseq2/demos", "Quake3/baseq3/demos", "Quake3/cpma/demos"}) {
-            temp.MakeFolder(folder);
-        }
-        state.NamePrefix = "ctf_";
+        temp.MakeFolder("Quake2/baseq2/demos");
+        temp.MakeFolder("Quake3/baseq3/demos");
+        temp.MakeFolder("Quake3/cpma/demos");
     }
 
+    // The demos folders a pass's scan finds.
     std::vector<DemoFolder> DemoFolders() {
         DemoListings listings;
         return ScanGames(state, listings).folders;
@@ -75,8 +72,8 @@ TEST_F(ScanTest, APortsFolderForTheUserIsWatchedToo) {
               (DemoFolder{temp.Win("AppData\\Quake3\\"), 1, DemoFolderKind::UserFolder, true}));
     EXPECT_EQ(folders[5], (DemoFolder{temp.Win("AppData\\Quake3\\baseq3\\demos\\"), 1,
                                       DemoFolderKind::Base, true}));
-    temp.Write("AppData/Quake3/baseq3/demos/ctf_09Jan00-062529.dm_68", "");
-    EXPECT_EQ(FreshDemoName(state, kJan9), kName + "-2");
+    temp.Write("AppData/Quake3/baseq3/demos/09Jan00-062529.dm_68", "");
+    EXPECT_EQ(FreshDemoName(state, kJan9), "09Jan00-062529-2");
 }
 
 // A portable copy may be put in a port's own folder for the user: that folder is the game's once,

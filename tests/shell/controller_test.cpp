@@ -11,6 +11,7 @@
 
 #include "fixed_files.h"
 #include "installed_games.h"
+#include "platform.h"
 #include "temp_folder.h"
 #include "texts.h"
 
@@ -565,6 +566,55 @@ TEST_F(ControllerTest, ANewFolderIsWatchedAtOnceAndWhatIsLeftOutIsTold) {
     EXPECT_EQ(shell.descriptions[0], plain[0] + "\r\n" + UnwatchedFoldersLine(4));
     EXPECT_EQ(shell.descriptions[1], plain[1]);
 }
+
+#ifndef _WIN32
+// Counted in the POSIX stand-in for the file system.
+TEST_F(ControllerTest, APassAsksForEachGamesProgramOnceAndANotificationNotAtAll) {
+    temp.MakeFolder("Quake3/baseq3/demos");
+    temp.MakeFolder("Quake3/cpma");
+    controller.Form_Load();
+    const std::string demos = temp.Win("Quake3\\baseq3\\demos\\");
+    const std::string base = temp.Win("Quake3\\baseq3\\");
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        size_t fileChecks;  // each game's program, and the mod's two scripts
+        bool watchesDemos;
+    };
+    const Case cases[] = {
+        {"a tick", [&] { controller.tmrMakeConfig_Timer(); }, 2 + 2, true},
+        {"nothing new in the demos folder", [&] { controller.DemoFolders_Change(demos); }, 0, true},
+        // As the Recycle Bin does, and the game at its next recording.
+        {"the demos folder moved away",
+         [&] {
+             std::filesystem::rename(temp.Native("Quake3/baseq3/demos"), temp.Native("bin"));
+             controller.DemoFolders_Change(base);
+         },
+         0, false},
+        {"the demos folder made again",
+         [&] {
+             temp.MakeFolder("Quake3/baseq3/demos");
+             controller.DemoFolders_Change(base);
+         },
+         0, true},
+        {"a demo in it",
+         [&] {
+             temp.Write("Quake3/baseq3/demos/duel.dm_68", "");
+             controller.DemoFolders_Change(demos);
+         },
+         2 + 2, true},
+    };
+    const WatchTarget ofDemos = {demos, false, WatchFor::NewFiles, 1};
+    for (const Case& c : cases) {
+        const size_t before = platform::testing::Calls().fileChecks;
+        c.act();
+        EXPECT_EQ(platform::testing::Calls().fileChecks - before, c.fileChecks) << c.what;
+        EXPECT_EQ(std::count(shell.watched.begin(), shell.watched.end(), ofDemos),
+                  c.watchesDemos ? 1 : 0)
+            << c.what;
+    }
+}
+#endif
 
 TEST_F(ControllerTest, EveryPassShowsEachGamesStateAndAFailureInTheIcon) {
     using State = GameOutcome::State;

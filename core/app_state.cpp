@@ -45,6 +45,8 @@ const std::array<GameInfo, kGameCount> kGames = {{
                  .recordPathBytes = 128,
                  // qcommon/files.c FS_CreatePath makes a folder at every '/'.
                  .separators = "/",
+                 // Built in 1997 without a manifest, so Windows virtualises it.
+                 .readsVirtualStore = true,
              },
              {
                  .name = "Yamagi Quake II",
@@ -78,6 +80,8 @@ const std::array<GameInfo, kGameCount> kGames = {{
                  .optionMarks = "-",
                  // COM_CompareExtension adds no ".dm2" to a name that ends in it.
                  .keptExtensions = {".dm2"},
+                 // Declares asInvoker (src/windows/res/q2pro.exe.manifest), as Yamagi's and
+                 // KMQuake2's toolchains do for theirs: none of them reads the VirtualStore.
              },
              {
                  .name = "KMQuake2",
@@ -102,8 +106,12 @@ const std::array<GameInfo, kGameCount> kGames = {{
                  // client/cl_main.c CL_Record_f refuses these in the argument.
                  .refusedRuns = {".."},
                  .separators = "/\\",
+                 // Built by its quake2.dsp (Visual C++ 6), which embeds no manifest: virtualised.
+                 .readsVirtualStore = true,
              },
-         }},
+         },
+     .savedConfig = nullptr,
+     .unfinishedEnding = nullptr},
     {.id = "Quake3",
      .folder = &AppState::Q3Folder,
      .base = &AppState::Q3Base,
@@ -154,6 +162,8 @@ const std::array<GameInfo, kGameCount> kGames = {{
                  // every separator, after FS_ReplaceSeparators.
                  .refusedRuns = {"..", "::"},
                  .separators = "/\\",
+                 // Built in 1999 without a manifest, so Windows virtualises it.
+                 .readsVirtualStore = true,
              },
              {
                  .name = "ioquake3",
@@ -168,6 +178,9 @@ const std::array<GameInfo, kGameCount> kGames = {{
                  .maxNameBytes = 63,
                  .refusedRuns = {"..", "::"},
                  .separators = "/\\",
+                 // Declares asInvoker (code/sys/win_manifest.xml), as Quake3e and oDFe
+                 // (code/win32/q3.manifest) and CNQ3 (shubin/cnqc code/win32/client.manifest) do:
+                 // none of them reads the VirtualStore.
              },
              {
                  .name = "Quake3e",
@@ -206,7 +219,17 @@ const std::array<GameInfo, kGameCount> kGames = {{
                  .separators = "/\\",
                  .keptExtensions = {".dm_68", ".dm_71"},
              },
-         }},
+         },
+     // Every client saves its archived settings, cl_autoRecordDemo among them in ioquake3,
+     // Quake3e and oDFe, as "seta <name> \"<value>\"" into this file of the game dir it runs:
+     // in fs_homepath, which is %APPDATA%\Quake3 for ioquake3 and the game folder for the others
+     // (Com_WriteConfiguration and Com_WriteConfigToFile in code/qcommon/common.c, Q3CONFIG_CFG
+     // in code/qcommon/qcommon.h, Cvar_WriteVariables in code/qcommon/cvar.c).
+     .savedConfig = "q3config.cfg",
+     // Quake3e and oDFe record into "<name>.tmp" and rename it to "<name>.dm_<protocol>" at
+     // stoprecord, replacing a demo of that name (code/client/cl_main.c CL_Record_f,
+     // CL_StopRecord_f); a crash leaves the .tmp.
+     .unfinishedEnding = ".tmp"},
 }};
 
 AppState::AppState() {

@@ -83,6 +83,10 @@ struct ClientInfo {
     const char* optionMarks = "";
     // Endings it drops from the name, or where it adds no extension of its own, by case.
     std::vector<const char*> keptExtensions = {};
+    // Windows virtualises it as it does Wrax (it declares no execution level): it finds the
+    // scripts in the user's VirtualStore when Windows put them there. A client that declares
+    // one reads only the game folder itself.
+    bool readsVirtualStore = false;
 };
 
 struct GameInfo {
@@ -107,6 +111,12 @@ struct GameInfo {
     // The original program first, then today's source ports, which read scripts from the same
     // base folder.
     std::vector<ClientInfo> clients;
+    // The file below each game dir where the game saves its settings; nullptr where none of its
+    // clients records by itself.
+    const char* savedConfig = nullptr;
+    // What a demo is called while it is being recorded, renamed when it stops; nullptr where
+    // every client records straight into the demo's own name.
+    const char* unfinishedEnding = nullptr;
 };
 
 inline constexpr size_t kGameCount = 2;

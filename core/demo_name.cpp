@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
 
 #include "ansi_text.h"
@@ -179,6 +180,23 @@ void AddClientRules(const GameInfo& game, NameRules& rules) {
 
 std::string NumberSuffix(int number) {
     return number > 1 ? '-' + std::to_string(number) : std::string();
+}
+
+int NumberAfterStem(std::string_view& ending) {
+    if (ending.empty() || ending.front() != '-') {
+        return 1;
+    }
+    size_t end = 1;
+    int number = 0;
+    while (end < ending.size() && number <= kMaxDemoNumber &&
+           std::isdigit(static_cast<unsigned char>(ending[end]))) {
+        number = number * 10 + (ending[end++] - '0');
+    }
+    if (end == 1 || ending[1] == '0' || number < 2 || number > kMaxDemoNumber) {
+        return 0;
+    }
+    ending.remove_prefix(end);
+    return number;
 }
 
 std::string DemoStem(std::string_view prefix, std::string_view pattern, const Moment& moment,

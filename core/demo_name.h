@@ -48,8 +48,14 @@ struct NameRules {
 // Adds what every client of the game asks (GameInfo::clients).
 void AddClientRules(const GameInfo& game, NameRules& rules);
 
+// The highest number a fresh name carries.
+inline constexpr int kMaxDemoNumber = 99999;
+
 // "" for the first name of a moment, then "-2", "-3"...
 std::string NumberSuffix(int number);
+// The number a name carries after its stem, read back: 1 for none, N for "-N" as NumberSuffix
+// writes it; 0 for anything else. `ending` is left at what follows the number.
+int NumberAfterStem(std::string_view& ending);
 
 // The name up to its number: prefix + formatted moment, within rules.maxBytes less `numberBytes`.
 // The prefix is shortened first; a time part too long on its own keeps its end. Prefix and time

@@ -36,6 +36,17 @@ enum class Durability {
 
 bool IsFolder(const std::string& path);
 
+// Makes the folder, whose parent must exist; true when it is there afterwards.
+bool MakeFolder(const std::string& path);
+
+// How long ago the file's bytes last changed; nothing when the system cannot tell (it does not
+// exist).
+std::optional<long long> MillisecondsSinceChange(const std::string& path);
+
+// True while another program has the file open to read or write it. Asking takes a moment's
+// handle that lets the file be renamed or deleted meanwhile.
+bool IsHeldOpen(const std::string& path);
+
 // Bytes the user may still write on the folder's drive; nothing when the system cannot tell (the
 // folder does not exist).
 std::optional<unsigned long long> FreeBytes(const std::string& folder);
@@ -77,7 +88,7 @@ bool KeepsFolderTimes(const std::string& folder);
 std::optional<long long> SettledStamp(const std::string& folder);
 
 // ProgramFiles is the 64-bit one on 64-bit Windows, whatever the program's own width.
-enum class KnownFolder { RoamingAppData, Documents, SavedGames, ProgramFiles };
+enum class KnownFolder { RoamingAppData, Documents, SavedGames, ProgramFiles, LocalAppData };
 
 // The user's folder of that kind, with its trailing backslash; empty when there is none.
 std::string KnownFolderPath(KnownFolder folder);

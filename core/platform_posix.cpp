@@ -26,8 +26,10 @@ std::string Native(std::string path) {
 }
 
 unsigned ansiCodePage = 1252;
-std::string knownFolders[4];
+std::string knownFolders[5];
 std::map<std::tuple<RegistryRoot, std::string, std::string>, std::string> registry;
+
+testing::FileSystemCalls calls;
 
 enum class EntryKind { File, Folder, Gone };
 
@@ -80,13 +82,34 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 bool IsPlainFile(const std::string& path) {
+    ++calls.fileChecks;
     struct stat info;
     return stat(Native(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool IsFolder(const std::string& path) {
+    ++calls.folderChecks;
     struct stat info;
     return stat(Native(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool MakeFolder(const std::string& path) {
+    return mkdir(Native(path).c_str(), 0777) == 0 || errno == EEXIST;
+}
+
+std::optional<long long> MillisecondsSinceChange(const std::string& path) {
+    struct stat info;
+    timespec now;
+    if (stat(Native(path).c_str(), &info) != 0 || clock_gettime(CLOCK_REALTIME, &now) != 0) {
+        return std::nullopt;
+    }
+    return (now.tv_sec - info.st_mtim.tv_sec) * 1000LL +
+           (now.tv_nsec - info.st_mtim.tv_nsec) / 1'000'000;
+}
+
+// Other systems share files freely: nothing holds one the way Windows lets a program.
+bool IsHeldOpen(const std::string&) {
+    return false;
 }
 
 std::optional<unsigned long long> FreeBytes(const std::string& folder) {
@@ -197,6 +220,7 @@ bool IsDoubleByteChar(char lead, char trail) {
 }
 
 std::vector<std::string> Subfolders(const std::string& folder) {
+    ++calls.listings;
     std::vector<std::string> names;
     ForEachEntry(folder, [&](std::string_view name, auto kind) {
         if (kind() == EntryKind::Folder) {
@@ -207,6 +231,7 @@ std::vector<std::string> Subfolders(const std::string& folder) {
 }
 
 std::vector<std::string> FileNames(const std::string& folder) {
+    ++calls.listings;
     std::vector<std::string> names;
     ForEachEntry(folder, [&](std::string_view name, auto kind) {
         if (kind() == EntryKind::File) {
@@ -230,6 +255,7 @@ bool KeepsFolderTimes(const std::string&) {
 }
 
 std::optional<long long> SettledStamp(const std::string& folder) {
+    ++calls.stamps;
     constexpr long long kNanoseconds = 1'000'000'000LL;
     struct stat info;
     timespec now;
@@ -252,6 +278,10 @@ std::string KnownFolderPath(KnownFolder folder) {
 std::string RegistryText(const RegistryValue& value) {
     auto found = registry.find({value.root, value.key, value.name});
     return found == registry.end() ? std::string() : found->second;
+}
+
+const testing::FileSystemCalls& testing::Calls() {
+    return calls;
 }
 
 void testing::SetAnsiCodePage(unsigned codePage) {

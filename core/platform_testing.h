@@ -17,4 +17,13 @@ void SetKnownFolder(KnownFolder folder, std::string path);
 void SetRegistryText(RegistryRoot root, const std::string& key, const std::string& name,
                      std::string text);
 
+// How often the file system has been asked, by kind of question, since the program started.
+struct FileSystemCalls {
+    size_t fileChecks = 0;    // IsPlainFile: the game programs and the stray scripts
+    size_t folderChecks = 0;  // IsFolder
+    size_t listings = 0;      // Subfolders and FileNames
+    size_t stamps = 0;        // SettledStamp
+};
+const FileSystemCalls& Calls();
+
 }  // namespace wrax::platform::testing

@@ -96,6 +96,30 @@ long long TicksOf(const FILETIME& time) {
                                   time.dwLowDateTime);
 }
 
+#ifdef WRAX_TEST_HOOKS
+// Wine virtualises no program: this stands in for Windows redirecting the writes of a program
+// without a manifest below Program Files. A write below the folder WRAX_TEST_VIRTUALISED names
+// lands in the user's VirtualStore, in the folders Windows makes there.
+std::string WrittenPath(const std::string& path) {
+    char folder[MAX_PATH];
+    DWORD size = GetEnvironmentVariableA("WRAX_TEST_VIRTUALISED", folder, sizeof folder);
+    if (size == 0 || size >= sizeof folder || path.size() <= size ||
+        !EqualIgnoringCase(std::string_view(path).substr(0, size), folder)) {
+        return path;
+    }
+    const std::string store = KnownFolderPath(KnownFolder::LocalAppData) + "VirtualStore\\";
+    const std::string target = store + path.substr(3);
+    for (size_t at = store.size() - 1; (at = target.find('\\', at)) != std::string::npos; ++at) {
+        CreateDirectoryA(target.substr(0, at).c_str(), nullptr);
+    }
+    return target;
+}
+#else
+const std::string& WrittenPath(const std::string& path) {
+    return path;
+}
+#endif
+
 }  // namespace
 
 bool IsPlainFile(const std::string& path) {
@@ -108,6 +132,28 @@ bool IsPlainFile(const std::string& path) {
 bool IsFolder(const std::string& path) {
     DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool MakeFolder(const std::string& path) {
+    return CreateDirectoryA(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+std::optional<long long> MillisecondsSinceChange(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
+        return std::nullopt;
+    }
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    return (TicksOf(now) - TicksOf(data.ftLastWriteTime)) / 10'000;
+}
+
+bool IsHeldOpen(const std::string& path) {
+    // Sharing only deletion: fails while any other handle reads or writes the file, yet never
+    // stops its program renaming it, as a client does when it stops recording.
+    OwnedFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return !file && GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 std::optional<unsigned long long> FreeBytes(const std::string& folder) {
@@ -140,7 +186,8 @@ bool IsAccessDenied(ErrorCode error) {
     return error == ERROR_ACCESS_DENIED;
 }
 
-bool ReplaceFileWhole(const std::string& path, std::string_view bytes, Durability durability) {
+bool ReplaceFileWhole(const std::string& target, std::string_view bytes, Durability durability) {
+    const std::string& path = WrittenPath(target);
     // A read-only target would refuse the move anyway; fail before writing anything.
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES &&
@@ -352,6 +399,9 @@ std::string KnownFolderPath(KnownFolder folder) {
             break;
         case KnownFolder::ProgramFiles:
             result = ProgramFilesPath();
+            break;
+        case KnownFolder::LocalAppData:
+            result = ShellFolderPath(CSIDL_LOCAL_APPDATA);
             break;
     }
     return result.empty() || EndsWithBackslash(result) ? result : result + '\\';

@@ -1,7 +1,10 @@
 #include "scripts.h"
 
-#include "demo_files.h"
+#include <optional>
+#include <string_view>
+
 #include "demo_name.h"
+#include "demo_search.h"
 #include "maker.h"
 #include "platform.h"
 
@@ -39,7 +42,8 @@ void WriteScript(const AppState& state, const GameInfo& game, ScriptKind kind,
     }
     if (outcome.state != GameOutcome::State::Failed) {
         platform::ErrorCode error = platform::LastError();
-        outcome = {GameOutcome::State::Failed, path, error, !platform::IsFolder(state.*game.base)};
+        outcome = {
+            GameOutcome::State::Failed, path, error, !platform::IsFolder(state.*game.base), {}};
     }
     result.failed.push_back(std::move(path));
 }
@@ -51,11 +55,18 @@ void WriteIdleScriptInto(const AppState& state, const GameInfo& game, PassResult
     }
 }
 
+// Every header starts so: "// Wrax v2.02 Start Record Config File".
+constexpr std::string_view kHeaderStart = "// Wrax v";
+constexpr std::string_view kHeaderEnd = " Record Config File";
+
+// A copy written by the pass that looks for it, however slow the disk: not one left from an
+// earlier start that happens to hold the same bytes.
+constexpr long long kJustWrittenMs = 5000;
+
 std::string UnpaddedText(const GameInfo& game, ScriptKind kind, const std::string& demoName) {
     std::string out;
     AppendLine(out, std::string("// ") + kVersionText +
-                        (kind == ScriptKind::Stop ? " Stop Record Config File"
-                                                  : " Start Record Config File"));
+                        (kind == ScriptKind::Stop ? " Stop" : " Start") + std::string(kHeaderEnd));
     AppendLine(out, std::string("// ") + kMakerCopyright);
     AppendLine(out, std::string("// ") + kMakerWebAddress);
     AppendLine(out, std::string("// ") + kMakerEmail);
@@ -91,19 +102,47 @@ std::string ScriptPath(const AppState& state, const GameInfo& game, ScriptKind k
     return state.*game.base + (kind == ScriptKind::Stop ? kStopScriptName : kStartScriptName);
 }
 
-PassResult WriteScripts(AppState& state, const Moment& now) {
-    DemoListings listings;
-    return WriteScripts(state, now, listings);
+bool IsWraxScript(const std::string& bytes) {
+    std::string_view first = std::string_view(bytes).substr(0, bytes.find_first_of("\r\n"));
+    return first.size() > kHeaderStart.size() + kHeaderEnd.size() &&
+           first.substr(0, kHeaderStart.size()) == kHeaderStart &&
+           first.substr(first.size() - kHeaderEnd.size()) == kHeaderEnd;
 }
 
-PassResult WriteScripts(AppState& state, const Moment& now, DemoListings& listings) {
-    state.DemoName = FreshDemoName(state, now, listings);
+std::string RedirectedWrite(const std::string& path, const std::string& bytes,
+                            const std::string& localAppData) {
+    // Windows keeps the path below the drive: C:\Program Files\x becomes
+    // %LOCALAPPDATA%\VirtualStore\Program Files\x.
+    if (localAppData.empty() || path.size() < 4 || path.compare(1, 2, ":\\") != 0) {
+        return {};
+    }
+    std::string copy = localAppData + "VirtualStore\\" + path.substr(3);
+    std::optional<long long> age = platform::MillisecondsSinceChange(copy);
+    return age && *age <= kJustWrittenMs && HoldsBytes(copy, bytes) ? copy : std::string();
+}
+
+PassResult WriteScripts(AppState& state, const Moment& now) {
+    DemoListings listings;
+    return WriteScripts(state, ScanGames(state, listings), now, listings);
+}
+
+PassResult WriteScripts(AppState& state, const Scan& scan, const Moment& now,
+                        DemoListings& listings) {
+    state.DemoName = FreshDemoName(state, scan, now, listings);
+    listings.ForgetUnused();
     PassResult result;
     for (const GameInfo& game : kGames) {
-        if (IsInstalled(state, game)) {
+        if (scan.Of(game).Installed()) {
             // Not flushed: a pass lost to a power cut is written again by the next one.
             WriteScript(state, game, ScriptKind::Start, platform::Durability::Cached, result);
             WriteScript(state, game, ScriptKind::Stop, platform::Durability::Cached, result);
+            GameOutcome& outcome = result.games[IndexOf(game)];
+            if (outcome.state == GameOutcome::State::Written) {
+                outcome.redirectedTo =
+                    RedirectedWrite(ScriptPath(state, game, ScriptKind::Start),
+                                    ScriptText(game, ScriptKind::Start, state.DemoName),
+                                    listings.UserFolder(platform::KnownFolder::LocalAppData));
+            }
         }
     }
     return result;

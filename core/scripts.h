@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "app_state.h"
-#include "demo_files.h"
+#include "demo_listings.h"
 #include "moment.h"
 #include "platform.h"
+#include "scan.h"
 
 namespace wrax {
 
@@ -22,6 +23,15 @@ std::string ScriptText(const GameInfo& game, ScriptKind kind, const std::string&
 
 std::string ScriptPath(const AppState& state, const GameInfo& game, ScriptKind kind);
 
+// True when the file's first line is the header of a script Wrax writes, of any version.
+bool IsWraxScript(const std::string& bytes);
+
+// The copy of a write of `path` that Windows redirected into the user's VirtualStore below
+// `localAppData`, as it does for a program it virtualises writing below Program Files: a copy
+// there that holds `bytes` and changed moments ago. Empty when the write reached `path`.
+std::string RedirectedWrite(const std::string& path, const std::string& bytes,
+                            const std::string& localAppData);
+
 // What a pass did for one game.
 struct GameOutcome {
     enum class State { NotInstalled, Written, Failed };
@@ -32,6 +42,8 @@ struct GameOutcome {
     // Whether the base folder was missing when the write failed: the usual cause is a folder
     // other than the game's picked.
     bool baseFolderMissing = false;
+    // Where Windows put the start script instead of the base folder; empty when it did not.
+    std::string redirectedTo = {};
 };
 
 struct PassResult {
@@ -42,10 +54,11 @@ struct PassResult {
 };
 
 // The refresh pass: a fresh DemoName (numbered past any demo already on disk), then start and
-// stop scripts for every installed game. A file that cannot be written is left as it was and
-// the pass goes on.
-PassResult WriteScripts(AppState& state, const Moment& now, DemoListings& listings);
-// The same, every demos folder read afresh.
+// stop scripts for every game the scan found installed. A file that cannot be written is left as
+// it was and the pass goes on. Ends the pass of the kept listings.
+PassResult WriteScripts(AppState& state, const Scan& scan, const Moment& now,
+                        DemoListings& listings);
+// The same, the disk looked at afresh.
 PassResult WriteScripts(AppState& state, const Moment& now);
 
 // The idle start script in one game's base folder, if the game is installed there: a folder the

@@ -1,6 +1,7 @@
 #include "controller.h"
 
 #include "ansi_text.h"
+#include "demo_search.h"
 #include "platform.h"
 #include "settings.h"
 #include "texts.h"
@@ -127,12 +128,15 @@ void Controller::DemoFolders_Change(const std::string& folder) {
     if (ended_) {
         return;
     }
+    // A folder come or gone there is watched at once, before the look for demos, as in a pass.
+    listings_.ForgetBelow(folder);
+    FindDemoFolders(state_, scan_, listings_);
+    bool watchChanged = WatchDemoFolders();
     // A new file in a demos folder is the game recording, under whatever name its client made
-    // of the start script's: give the next recording a name of its own at once. Anything else
-    // may be a folder come or gone, to watch from now on.
-    if (DemoAppeared(state_, folder, listings_)) {
+    // of the start script's: give the next recording a name of its own at once.
+    if (DemoAppeared(state_, scan_, listings_)) {
         WriteLiveScripts();
-    } else if (WatchDemoFolders()) {
+    } else if (watchChanged) {
         // The last pass's outcome, with what is watched now.
         ShowPassOutcome(lastPassTime_);
     }
@@ -178,7 +182,7 @@ void Controller::SaveAndQuit() {
             settingsSaved_ =
                 hasSettingsFile_ && !settingsUnread_ && environment_.SaveSettings(state_);
         },
-        [this] { lastPass_ = environment_.WriteIdleScripts(state_); },
+        [this] { lastPass_ = environment_.WriteIdleScripts(state_, lastChecks_); },
         [this] { shell_.CloseAllWindows(); });
 }
 
@@ -210,7 +214,10 @@ void Controller::ChangeGameFolder(const GameInfo& game, const std::string& folde
     // playing from there sounds the alarm instead of recording over an old demo. A spelling in
     // other case is the same folder on Windows, still in use.
     if (!EqualIgnoringCase(state_.*game.folder, before.*game.folder)) {
-        WriteIdleScript(before, game);
+        PassResult idled = WriteIdleScript(before, game);
+        // Its copies too: the next pass keeps live again those the game still finds first.
+        IdleCopies(game, lastChecks_[IndexOf(game)], idled);
+        lastChecks_[IndexOf(game)].copies.clear();
     }
 }
 
@@ -251,21 +258,23 @@ void Controller::WriteLiveScripts() {
     }
     ReadUnreadSettings();
     ReadNameBoxes();
+    scan_ = ScanGames(state_, listings_, scan_);
     // Watched before the pass looks for demos on disk: one that appears after the look still
     // brings another pass.
     WatchDemoFolders();
     lastPassTime_ = environment_.Now();
-    lastPass_ = WriteScripts(state_, lastPassTime_, listings_);
-    lastChecks_ = CheckRecordings(state_, listings_, [this](const std::string& folder) {
+    lastPass_ = WriteScripts(state_, scan_, lastPassTime_, listings_);
+    lastChecks_ = CheckRecordings(scan_, listings_, [this](const std::string& folder) {
         return environment_.FreeBytes(folder);
     });
+    KeepCopiesLive(state_, scan_, lastPass_, lastChecks_);
     ShowPassOutcome(lastPassTime_);
 }
 
-// Every pass watches afresh what is there now, so a folder moved, made again or whose watch
-// broke is watched again within one pass.
+// Every pass watches afresh what is there now, so a folder whose watch broke is watched again
+// within one pass.
 bool Controller::WatchDemoFolders() {
-    WatchPlan plan = PlanWatch(DemoFolders(state_, listings_));
+    WatchPlan plan = PlanWatch(scan_.folders);
     std::array<size_t, kGameCount> failed = shell_.WatchFolders(plan.targets);
     std::array<size_t, kGameCount> leftOut = {};
     for (size_t game = 0; game < kGameCount; ++game) {
@@ -286,7 +295,7 @@ void Controller::ShowPassOutcome(const Moment& time) {
         if (size_t leftOut = leftOut_[IndexOf(game)]; leftOut > 0) {
             text += "\r\n" + UnwatchedFoldersLine(leftOut);
         }
-        text += ChecksText(checks);
+        text += ChecksText(game, checks);
         if (settingsUnread_) {
             text += "\r\n" + UnreadSettingsLine(SettingsPath(state_));
         }
@@ -324,7 +333,7 @@ void Controller::UpdateNamePreview() {
     NameBoxes boxes = view_.ReadNameBoxes();
     preview.NamePrefix = boxes.prefix;
     preview.NameFormat = boxes.format;
-    view_.SetNamePreview(FreshDemoName(preview, environment_.Now(), listings_));
+    view_.SetNamePreview(FreshDemoName(preview, scan_, environment_.Now(), listings_));
 }
 
 // The last demo seen, selected in its folder; should the player have moved it since, its
@@ -340,7 +349,7 @@ std::optional<Controller::DemosView> Controller::DemosToShow() {
     }
     for (const GameInfo& game : kGames) {
         std::string demos = state_.*game.base + kDemoFolderName + '\\';
-        if (IsInstalled(state_, game) && platform::IsFolder(demos)) {
+        if (scan_.Of(game).Installed() && platform::IsFolder(demos)) {
             return DemosView{std::move(demos), {}};
         }
     }

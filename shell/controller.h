@@ -7,9 +7,11 @@
 #include <string>
 
 #include "app_state.h"
-#include "demo_files.h"
+#include "demo_listings.h"
 #include "environment.h"
 #include "main_view.h"
+#include "recording_checks.h"
+#include "scan.h"
 #include "scripts.h"
 #include "shell_ops.h"
 
@@ -74,6 +76,8 @@ class Controller {
     AppState state_;
     // Kept from pass to pass, so thousands of demos on disk cost a pass nothing.
     DemoListings listings_;
+    // What the last pass found on disk; its demos folders follow the folder names watched since.
+    Scan scan_;
     PassResult lastPass_;
     PassChecks lastChecks_;
     // Of each game's folders, how many the last pass could not watch.

@@ -22,8 +22,10 @@ bool CoreEnvironment::SaveSettings(const AppState& state) {
     return wrax::SaveSettings(state);
 }
 
-PassResult CoreEnvironment::WriteIdleScripts(const AppState& state) {
-    return wrax::WriteIdleScripts(state);
+PassResult CoreEnvironment::WriteIdleScripts(const AppState& state, const PassChecks& lastChecks) {
+    PassResult result = wrax::WriteIdleScripts(state);
+    IdleCopies(lastChecks, result);
+    return result;
 }
 
 std::optional<unsigned long long> CoreEnvironment::FreeBytes(const std::string& folder) {

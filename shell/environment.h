@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app_state.h"
-#include "demo_files.h"
 #include "moment.h"
 #include "recording_checks.h"
 #include "scripts.h"
@@ -38,7 +37,8 @@ class Environment {
     // False only when the file is there but cannot be read.
     virtual bool LoadSettings(AppState& state) = 0;
     virtual bool SaveSettings(const AppState& state) = 0;
-    virtual PassResult WriteIdleScripts(const AppState& state) = 0;
+    // The idle start script in each base folder, and in each copy the last pass kept live.
+    virtual PassResult WriteIdleScripts(const AppState& state, const PassChecks& lastChecks) = 0;
     // The free bytes of the folder's drive; nothing when the system cannot tell.
     virtual std::optional<unsigned long long> FreeBytes(const std::string& folder) = 0;
 };
@@ -50,7 +50,7 @@ class CoreEnvironment : public Environment {
     void FindStoreInstalls(AppState& state) override;
     bool LoadSettings(AppState& state) override;
     bool SaveSettings(const AppState& state) override;
-    PassResult WriteIdleScripts(const AppState& state) override;
+    PassResult WriteIdleScripts(const AppState& state, const PassChecks& lastChecks) override;
     std::optional<unsigned long long> FreeBytes(const std::string& folder) override;
 };
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "demo_files.h"
 #include "scoped_handle.h"
+#include "watch_plan.h"
 
 namespace wrax {
 

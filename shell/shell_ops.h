@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app_state.h"
-#include "demo_files.h"
+#include "watch_plan.h"
 
 namespace wrax {
 

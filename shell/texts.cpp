@@ -69,6 +69,55 @@ std::string StrayScriptLine(const StrayScript& script) {
            ", so it does not record under the names Wrax makes. Delete that file.";
 }
 
+// Names joined by ", " and a last " and ".
+std::string Listed(const std::vector<std::string>& names) {
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    }
+    return text;
+}
+
+// Which clients find scripts Windows redirected, which do not, and what to do.
+std::string RedirectLine(const GameInfo& game, const Redirect& redirect) {
+    std::vector<std::string> see;
+    std::vector<std::string> blind;
+    for (const ClientInfo& client : game.clients) {
+        (client.readsVirtualStore ? see : blind).push_back(client.name);
+    }
+    std::string text = "Redirected: Windows put these scripts in " +
+                       WithoutLastChar(std::string(FolderOf(redirect.to))) + " instead of " +
+                       WithoutLastChar(redirect.from) +
+                       ", as Wrax runs without administrator rights in a protected folder such "
+                       "as Program Files. " +
+                       Listed(see) + (see.size() == 1 ? " finds" : " find") + " them there; " +
+                       Listed(blind) + " read the game folder itself and do not.";
+    for (const GameDirFile& kept : redirect.keptForUser) {
+        text += " Wrax keeps them in " + WithoutLastChar(kept.path) + " too, which " + kept.client +
+                " searches first.";
+    }
+    return text + " Move the game out of Program Files, or give your user write access to " +
+           WithoutLastChar(redirect.from) + ".";
+}
+
+std::string AutoRecordingLine(const GameDirFile& config) {
+    return "Records by itself: " + config.path + " sets cl_autoRecordDemo" +
+           (config.mod.empty() ? "" : " for the mod " + config.mod) +
+           ", so the game starts a demo of its own at every map: the start key then answers "
+           "\"Already recording.\" and demos take the game's own names. Type "
+           "cl_autoRecordDemo 0 in the game's console.";
+}
+
+// Quake3e and oDFe rename "<name>.tmp" to "<name>.dm_<protocol>": 68 on a server of the
+// original protocol, 71 on one of Quake3e's own (ec-/Quake3e code/client/cl_main.c
+// CL_StopRecord_f).
+std::string CutShortLine(const std::string& path) {
+    return "Recording cut short: " + path +
+           " was never finished (the game crashed or was ended while recording), so the game "
+           "and demo tools do not list it. Rename it to end in .dm_68 instead of .tmp (.dm_71 "
+           "if the server ran Quake3e's own protocol) to keep it.";
+}
+
 std::string LowRoomLine(const LowRoom& low) {
     return "Drive " + low.drive + " has " + Megabytes(low.freeBytes) +
            " free: a long demo can take " + Megabytes(kLongRecordingBytes) +
@@ -171,8 +220,17 @@ std::string UnwatchedFoldersLine(size_t count) {
            "record over the last demo.";
 }
 
-std::string ChecksText(const GameChecks& checks) {
+std::string ChecksText(const GameInfo& game, const GameChecks& checks) {
     std::string text;
+    if (checks.redirect) {
+        text += "\r\n" + RedirectLine(game, *checks.redirect);
+    }
+    for (const GameDirFile& config : checks.autoRecording) {
+        text += "\r\n" + AutoRecordingLine(config);
+    }
+    for (const std::string& path : checks.cutShort) {
+        text += "\r\n" + CutShortLine(path);
+    }
     for (const StrayScript& script : checks.strayScripts) {
         text += "\r\n" + StrayScriptLine(script);
     }

@@ -32,7 +32,7 @@ std::string UnwatchedFoldersLine(size_t count);
 
 // What a game's emblem tooltip gains for what the checks found: a line for each, each after CR
 // LF; empty for nothing.
-std::string ChecksText(const GameChecks& checks);
+std::string ChecksText(const GameInfo& game, const GameChecks& checks);
 
 // The notification-area tip: "Wrax", or which games' scripts cannot be written, or else which
 // games may lose a recording. At most 63 characters, all the tip holds.

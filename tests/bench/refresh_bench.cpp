@@ -9,30 +9,24 @@
 #include <map>
 #include <string>
 
-#include "demo_files.h"
 #include "demo_name.h"
+#include "demo_search.h"
+#include "installed_games.h"
 #include "platform.h"
+#include "platform_testing.h"
 #include "recording_checks.h"
+#include "scan.h"
 #include "scripts.h"
-#include "temp_folder.h"
+#include "watch_plan.h"
 
 namespace {
 
 using wrax::ScriptKind;
 
-const wrax::Moment kMoment = {2000, 1, 9, 6, 25, 29};
+const wrax::Moment kMoment = wrax::testing::kJan9;
 
 // Both games installed in a fresh temporary folder.
-struct Install {
-    Install() {
-        temp.MakeFolder("Quake2/baseq2");
-        temp.MakeFolder("Quake3/baseq3");
-        temp.Write("Quake2/quake2.exe", "");
-        temp.Write("Quake3/quake3.exe", "");
-        wrax::SetGameFolder(state, wrax::Quake2(), temp.Win("Quake2\\"));
-        wrax::SetGameFolder(state, wrax::Quake3(), temp.Win("Quake3\\"));
-    }
-
+struct Install : wrax::testing::InstalledGames {
     // Demos under the moment's name, numbered 1 to `count`, and `others` of another moment, in
     // the game's base demos folder.
     void AddDemos(const wrax::GameInfo& game, int count, int others) {
@@ -58,9 +52,6 @@ struct Install {
 
     static inline const std::string kName = "09Jan00-062529";
     static inline const std::string kOtherName = "09Jan00-062530";
-
-    wrax::testing::TempFolder temp;
-    wrax::AppState state;
 };
 
 // Made once for all the runs of a benchmark: thousands of files take a while.
@@ -78,8 +69,10 @@ Install& InstallWithDemos(int count, int others) {
 // Passes one after another, as the program makes them, keeping the folders' listings.
 void Passes(benchmark::State& bench, wrax::AppState& state, const std::string& name) {
     wrax::DemoListings listings;
+    wrax::Scan scan;
     for (auto _ : bench) {
-        wrax::PassResult result = wrax::WriteScripts(state, kMoment, listings);
+        scan = wrax::ScanGames(state, listings, scan);
+        wrax::PassResult result = wrax::WriteScripts(state, scan, kMoment, listings);
         if (result.written.size() != 4 || state.DemoName != name) {
             bench.SkipWithError("the pass did not write all four scripts under the free name");
             break;
@@ -107,8 +100,11 @@ void FreshName(benchmark::State& bench) {
     Install& install = InstallWithDemos(count, 0);
     const std::string expected = Install::kName + wrax::NumberSuffix(count + 1);
     wrax::DemoListings listings;
+    const wrax::Scan scan = wrax::ScanGames(install.state, listings);
     for (auto _ : bench) {
-        if (wrax::FreshDemoName(install.state, kMoment, listings) != expected) {
+        const std::string name = wrax::FreshDemoName(install.state, scan, kMoment, listings);
+        listings.ForgetUnused();
+        if (name != expected) {
             bench.SkipWithError("the name found is not the first free one");
             break;
         }
@@ -139,14 +135,58 @@ void RecordingChecks(benchmark::State& bench) {
         }
     }
     wrax::DemoListings listings;
+    const wrax::Scan scan = wrax::ScanGames(install.state, listings);
     for (auto _ : bench) {
-        if (wrax::CheckRecordings(install.state, listings)[1].Found()) {
+        if (wrax::CheckRecordings(scan, listings, wrax::platform::FreeBytes)[1].Found()) {
             bench.SkipWithError("the checks found a stray script or a full drive");
             break;
         }
     }
 }
 BENCHMARK(RecordingChecks)->Arg(0)->Arg(10)->Arg(100)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// A pass as the program makes it once nothing changes on disk: the watch planned, the scripts
+// written under a free name, the recordings checked. Counts what it asks the file system, per
+// pass: program-name checks, folder checks, listings and folder times.
+void SettledPass(benchmark::State& bench) {
+    Install& install = InstallWithDemos(100, 100);
+    for (const wrax::GameInfo& game : wrax::kGames) {
+        for (int mod = 0; mod < 10; ++mod) {
+            const std::string folder = std::string(game.id) + "/mod" + std::to_string(mod);
+            install.temp.MakeFolder(folder + "/demos");
+            install.temp.SetChangedLongAgo(folder + "/demos");
+            install.temp.SetChangedLongAgo(folder);
+        }
+        install.temp.SetChangedLongAgo(game.id);
+    }
+    wrax::DemoListings listings;
+    wrax::Scan scan;
+    auto pass = [&] {
+        scan = wrax::ScanGames(install.state, listings, scan);
+        wrax::PlanWatch(scan.folders);
+        wrax::WriteScripts(install.state, scan, kMoment, listings);
+        return wrax::CheckRecordings(scan, listings, wrax::platform::FreeBytes)[1].Found();
+    };
+    // The first pass reads every folder; the second finds them settled.
+    pass();
+    pass();
+    const wrax::platform::testing::FileSystemCalls before = wrax::platform::testing::Calls();
+    for (auto _ : bench) {
+        if (pass()) {
+            bench.SkipWithError("the checks found a stray script or a full drive");
+            break;
+        }
+    }
+    const wrax::platform::testing::FileSystemCalls& after = wrax::platform::testing::Calls();
+    auto perPass = [&](size_t counted) {
+        return benchmark::Counter(static_cast<double>(counted), benchmark::Counter::kAvgIterations);
+    };
+    bench.counters["fileChecks"] = perPass(after.fileChecks - before.fileChecks);
+    bench.counters["folderChecks"] = perPass(after.folderChecks - before.folderChecks);
+    bench.counters["listings"] = perPass(after.listings - before.listings);
+    bench.counters["folderTimes"] = perPass(after.stamps - before.stamps);
+}
+BENCHMARK(SettledPass)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 bool WriteInPlace(const std::string& path, const std::string& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");

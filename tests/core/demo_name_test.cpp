@@ -5,11 +5,12 @@
 #include <cstdio>
 
 #include "app_state.h"
+#include "installed_games.h"
 
 namespace wrax {
 namespace {
 
-const Moment kJan9 = {2000, 1, 9, 6, 25, 29};
+using testing::kJan9;
 const Moment kFeb3 = {2001, 2, 3, 7, 4, 5};
 
 struct FormatCase {

@@ -8,6 +8,7 @@
 #include "ansi_text.h"
 #include "app_state.h"
 #include "demo_name.h"
+#include "installed_games.h"
 #include "platform_testing.h"
 
 namespace wrax {
@@ -16,7 +17,7 @@ namespace {
 // KATAKANA SO ends in the byte of '\', DO in the byte of 'h'.
 const std::string kSo = "\x83\x5c";
 const std::string kDo = "\x83\x68";
-const Moment kJan9 = {2000, 1, 9, 6, 25, 29};
+using testing::kJan9;
 
 class DoubleByte : public ::testing::Test {
   protected:

@@ -2,9 +2,13 @@
 // once, whatever the file is called and whatever happened to its folder, and every name fits
 // what Quake 3's record command keeps.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "control_ids.h"
+#include "platform.h"
 #include "scripts.h"
 #include "texts.h"
 #include "wrax_app.h"
@@ -98,9 +102,10 @@ TEST_F(Demos, EightyModFoldersLeaveBothGamesRenumberingAtOnce) {
         Record(recording);
         EXPECT_EQ(WaitForNewName(old), "clip-_--" + std::to_string(number++));
     }
-    // Two game folders, two base folders and 80 mods, against 63 handles: the 21 mods left out
-    // are Quake 2's, and only its emblem says so.
-    const std::string line = "\r\n" + UnwatchedFoldersLine(21);
+    // Two game folders, two base folders watched for their demos folders and their own folders,
+    // and 80 mods, against 63 handles: the 23 mods left out are Quake 2's, and only its emblem
+    // says so.
+    const std::string line = "\r\n" + UnwatchedFoldersLine(23);
     const std::string quake2 = ToolTipOf(Control(imgQuake2));
     EXPECT_GE(quake2.size(), line.size());
     EXPECT_EQ(quake2.substr(quake2.size() - std::min(quake2.size(), line.size())), line);
@@ -157,20 +162,65 @@ TEST_F(Demos, ADemoUnderANameWraxDidNotPredictMovesTheNameOn) {
     }
 }
 
-TEST_F(Demos, ADemosFolderMovedAwayAndMadeAgainIsWatchedAgainWithinAPass) {
+TEST_F(Demos, ADemosFolderMovedAwayAndMadeAgainIsWatchedAgainAtOnce) {
     UseSettings("clip", "-_-");
     temp_.MakeFolder("q2\\baseq2\\demos");
     temp_.MakeFolder("bin");
     ASSERT_TRUE(Start());
-    // As the Recycle Bin does; the game makes a new folder at its next recording.
+    // As the Recycle Bin does; the game makes a new folder at its next recording, well within a
+    // pass's ten seconds, and a second recording within them would take the same name.
     ASSERT_TRUE(MoveFileA(Path("q2\\baseq2\\demos").c_str(), Path("bin\\demos").c_str()));
     std::string old = CurrentName();
     Record({"q2\\baseq2\\demos\\", ".dm2"});
-    EXPECT_EQ(WaitForNewName(old, kWithinAPassMs), "clip-_--2");
+    EXPECT_EQ(WaitForNewName(old, 1500), "clip-_--2");
     // From then on the new folder is watched.
     old = CurrentName();
     Record({"q2\\baseq2\\demos\\", ".dm2"});
     EXPECT_EQ(WaitForNewName(old), "clip-_--3") << "the watch followed the old folder away";
+}
+
+// A portable copy put in ioquake3's own folder for the user, with many mods: that folder is the
+// game's and the port's at once, and counts once.
+TEST_F(Demos, QuakeThreeInThePortsFolderWithFortyModsIsWatchedWhole) {
+    const std::string roaming = platform::KnownFolderPath(platform::KnownFolder::RoamingAppData);
+    ASSERT_FALSE(roaming.empty());
+    const std::string game = roaming + "Quake3\\";
+    // The prefix outlives the test: leave its folder for the user as it was, or the next tests
+    // find more folders to watch. The program watches these folders, so it ends first.
+    struct Cleanup {
+        std::function<void()> endProgram;
+        std::string folder;
+        ~Cleanup() {
+            endProgram();
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } cleanup{[this] {
+                  if (Running()) {
+                      Close();
+                  }
+              },
+              game};
+    std::filesystem::create_directories(game + "baseq3\\demos");
+    std::ofstream(game + "quake3.exe", std::ios::binary).flush();
+    for (int mod = 1; mod <= 40; ++mod) {
+        std::filesystem::create_directories(game + "m" + std::to_string(100 + mod) + "\\demos");
+    }
+    Write("wrax.ini", SettingsFile("clip", "-_-", Path("q2\\"), game));
+    ASSERT_TRUE(Start());
+
+    for (int imgGame : {imgQuake2, imgQuake3}) {
+        const std::string tip = ToolTipOf(Control(imgGame));
+        EXPECT_EQ(tip.find("not watched"), std::string::npos) << tip;
+    }
+    auto name = [&] {
+        std::ifstream script(game + "baseq3\\" + kStartScriptName, std::ios::binary);
+        return DemoNameIn(std::string(std::istreambuf_iterator<char>(script), {}));
+    };
+    const std::string old = name();
+    ASSERT_EQ(old, "clip-_-");
+    std::ofstream(game + "m140\\demos\\" + old + ".dm_68", std::ios::binary) << "demo";
+    EXPECT_TRUE(WaitUntil([&] { return name() == "clip-_--2"; }, 1000)) << name();
 }
 
 TEST_F(Demos, ABrokenWatchIsMadeAgainByTheNextPass) {

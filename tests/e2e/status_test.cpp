@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <vector>
@@ -83,7 +84,40 @@ class Status : public WraxApp {
         if (exe_ != nullptr) {
             FreeLibrary(exe_);
         }
+        // The program watches these folders, so it ends first.
         WraxApp::TearDown();
+        for (const std::string& folder : made_) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    }
+
+    // The folder `below` a folder of the user's, made for this test with its parents. The prefix
+    // outlives the test: what the test made is removed again, or the next tests find one more
+    // folder to watch.
+    std::string UserFolder(platform::KnownFolder kind, const std::string& below) {
+        std::string folder = platform::KnownFolderPath(kind);
+        EXPECT_FALSE(folder.empty());
+        size_t at = 0;
+        do {
+            at = below.find('\\', at + 1);
+            std::string level = folder + below.substr(0, at);
+            if (CreateDirectoryA(level.c_str(), nullptr)) {
+                made_.push_back(level);
+            }
+        } while (at != std::string::npos);
+        return folder + below + "\\";
+    }
+
+    // The Quake 3 of the fixture.
+    static const GameSetup& Quake3Setup() { return Games()[IndexOf(Quake3())]; }
+
+    // The emblem's tooltip once it holds `line`; what it holds when it did not come.
+    std::string Quake3TipWith(const std::string& line) {
+        std::string tip;
+        WaitUntil(
+            [&] { return (tip = ToolTipOf(Control(imgQuake3))).find(line) != std::string::npos; });
+        return tip;
     }
 
     // An icon resource loaded at one of its sizes.
@@ -193,7 +227,17 @@ class Status : public WraxApp {
     }
 
     HMODULE exe_ = nullptr;
+    std::vector<std::string> made_;
 };
+
+std::string ReadAt(const std::string& path) {
+    std::string bytes;
+    return platform::ReadWholeFile(path, bytes) ? bytes : "<missing>";
+}
+
+void WriteAt(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 struct EmblemSet {
     int picture;
@@ -294,33 +338,9 @@ TEST_F(Status, AGameProgramWithoutItsBaseFolderGetsAHint) {
 // A start script left in ioquake3's folder for the user runs instead of Wrax's: the emblem and
 // the icon warn and the tooltip names the file, until it is deleted.
 TEST_F(Status, AStrayScriptInThePortsFolderWarnsUntilItIsDeleted) {
-    const std::string roaming = platform::KnownFolderPath(platform::KnownFolder::RoamingAppData);
-    ASSERT_FALSE(roaming.empty());
-    const std::vector<std::string> folders = {roaming + "Quake3", roaming + "Quake3\\baseq3"};
-    const std::string stray = folders.back() + "\\" + kStartScriptName;
-    for (const std::string& folder : folders) {
-        CreateDirectoryA(folder.c_str(), nullptr);
-    }
-    std::ofstream(stray, std::ios::binary) << "record \"old\"\r\n";
-    // The prefix outlives the test: leave its folder for the user as it was, or the next tests
-    // find one more folder to watch. The program watches these folders, so it ends first.
-    struct Cleanup {
-        std::function<void()> endProgram;
-        const std::vector<std::string>& folders;
-        const std::string& stray;
-        ~Cleanup() {
-            endProgram();
-            DeleteFileA(stray.c_str());
-            for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
-                RemoveDirectoryA(folder->c_str());
-            }
-        }
-    } cleanup{[this] {
-                  if (Running()) {
-                      Close();
-                  }
-              },
-              folders, stray};
+    const std::string stray =
+        UserFolder(platform::KnownFolder::RoamingAppData, "Quake3\\baseq3") + kStartScriptName;
+    WriteAt(stray, "record \"old\"\r\n");
 
     ASSERT_TRUE(Start());
     ExpectQuake3Warned();
@@ -336,6 +356,149 @@ TEST_F(Status, AStrayScriptInThePortsFolderWarnsUntilItIsDeleted) {
     ExpectReadyClearsTheWarning();
     EXPECT_EQ(ToolTipOf(Control(imgQuake3)).find("Stray script"), std::string::npos);
 }
+
+// A copy of Wrax's start script in ioquake3's folder for the user is Wrax's own: it is kept live
+// at every pass and left idle at exit, while a script Wrax did not write beside it still warns.
+TEST_F(Status, ACopyInThePortsFolderIsKeptLiveWhileAForeignScriptWarns) {
+    const std::string copy =
+        UserFolder(platform::KnownFolder::RoamingAppData, "Quake3\\baseq3") + kStartScriptName;
+    const std::string foreign =
+        UserFolder(platform::KnownFolder::RoamingAppData, "Quake3\\osp") + kStopScriptName;
+    WriteAt(copy, IdleScriptFile("Quake3"));
+    WriteAt(foreign, "stoprecord\r\n");
+    ASSERT_TRUE(Start());
+    ExpectQuake3Warned();
+    EXPECT_TRUE(WaitUntil([&] { return ReadAt(copy) == StartScript(Quake3Setup()); }))
+        << ReadAt(copy);
+    const std::string tip = Quake3TipWith("Stray script");
+    EXPECT_NE(tip.find("\r\nStray script: the game runs " + foreign +
+                       " instead of Wrax's in ioquake3 when you play the mod osp"),
+              std::string::npos)
+        << tip;
+    EXPECT_EQ(tip.find(copy), std::string::npos) << "Wrax's own copy is no stray: " << tip;
+
+    ASSERT_TRUE(Close());
+    EXPECT_EQ(ReadAt(copy), IdleScriptFile("Quake3"));
+    EXPECT_EQ(ReadAt(foreign), "stoprecord\r\n");
+}
+
+// Wine virtualises nothing: the test build's stand-in sends the base folder's writes to the
+// VirtualStore, as Windows does for Wrax below Program Files. The emblem says so, and ioquake3's
+// folder for the user gets the live scripts, idled at exit.
+TEST_F(Status, ARedirectedWriteIsToldAndTheScriptsAreKeptInThePortsFolder) {
+    const std::string base = Path("q3\\baseq3\\");
+    const std::string store = platform::KnownFolderPath(platform::KnownFolder::LocalAppData) +
+                              "VirtualStore\\" + base.substr(3);
+    const std::string forUser = UserFolder(platform::KnownFolder::RoamingAppData, "Quake3");
+    struct Redirect {
+        explicit Redirect(const std::string& folder) {
+            SetEnvironmentVariableA("WRAX_TEST_VIRTUALISED", folder.c_str());
+        }
+        ~Redirect() { SetEnvironmentVariableA("WRAX_TEST_VIRTUALISED", nullptr); }
+    } redirect(base);
+    // The VirtualStore's folders are Windows' to make; here the stand-in's, removed afterwards.
+    const std::string storeRoot =
+        store.substr(0, store.find('\\', store.find("VirtualStore\\") + 13));
+    struct Remove {
+        std::string folder;
+        ~Remove() {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } removeStore{storeRoot};
+
+    ASSERT_TRUE(Start());
+    ExpectQuake3Warned();
+    const std::string tip = Quake3TipWith("Redirected");
+    EXPECT_NE(tip.find("\r\nRedirected: Windows put these scripts in " +
+                       store.substr(0, store.size() - 1) + " instead of " +
+                       base.substr(0, base.size() - 1) +
+                       ", as Wrax runs without administrator rights in a protected folder such "
+                       "as Program Files. quake3.exe finds them there; ioquake3, Quake3e, oDFe "
+                       "and CNQ3 read the game folder itself and do not. Wrax keeps them in " +
+                       forUser +
+                       "baseq3 too, which ioquake3 searches first. Move the game out "
+                       "of Program Files, or give your user write access to " +
+                       base.substr(0, base.size() - 1) + "."),
+              std::string::npos)
+        << tip;
+    EXPECT_FALSE(Exists("q3\\baseq3\\wrax1.cfg")) << "the real folder is left as it was";
+    const std::string kept = forUser + "baseq3\\";
+    EXPECT_TRUE(WaitUntil([&] {
+        return ReadAt(kept + kStartScriptName) == ReadAt(store + kStartScriptName);
+    })) << ReadAt(kept + kStartScriptName);
+    EXPECT_EQ(ReadAt(kept + kStartScriptName),
+              StartScriptFile("Quake3", DemoNameIn(ReadAt(kept + kStartScriptName))));
+    EXPECT_EQ(ReadAt(kept + kStopScriptName), StopScriptFile("Quake3"));
+    EXPECT_EQ(ReadAt(store + kStopScriptName), StopScriptFile("Quake3"));
+
+    ASSERT_TRUE(Close());
+    EXPECT_EQ(ReadAt(kept + kStartScriptName), IdleScriptFile("Quake3"));
+    EXPECT_EQ(ReadAt(store + kStartScriptName), IdleScriptFile("Quake3"));
+}
+
+struct ToldCase {
+    const char* what;
+    const char* file;  // relative
+    const char* bytes;
+    bool held;         // open in a program that writes it, as while the game records
+    const char* line;  // the emblem's line, with %s for the file's path; nullptr for none
+};
+
+const ToldCase kToldCases[] = {
+    {"RecordsByItself", "q3\\baseq3\\q3config.cfg",
+     "// generated by quake, do not modify\nbind F11 \"exec wrax1.cfg\"\n"
+     "seta cl_autoRecordDemo \"1\"\n",
+     false,
+     "\r\nRecords by itself: %s sets cl_autoRecordDemo, so the game starts a demo of its own at "
+     "every map: the start key then answers \"Already recording.\" and demos take the game's own "
+     "names. Type cl_autoRecordDemo 0 in the game's console."},
+    {"CutShort", "q3\\baseq3\\demos\\ctf_09Jan00-211407.tmp", "demo bytes", false,
+     "\r\nRecording cut short: %s was never finished (the game crashed or was ended while "
+     "recording), so the game and demo tools do not list it. Rename it to end in .dm_68 instead "
+     "of .tmp (.dm_71 if the server ran Quake3e's own protocol) to keep it."},
+    {"StillRecording", "q3\\baseq3\\demos\\ctf_09Jan00-211407.tmp", "demo bytes", true, nullptr},
+};
+
+void PrintTo(const ToldCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class Told : public Status, public ::testing::WithParamInterface<ToldCase> {};
+
+// A game that records by itself and a recording cut short are each told in the emblem; a .tmp
+// a program still writes is a recording going on.
+TEST_P(Told, InTheEmblem) {
+    const ToldCase& c = GetParam();
+    temp_.MakeFolder("q3\\baseq3\\demos");
+    Write(c.file, c.bytes);
+    temp_.SetChangedLongAgo(c.file);
+    HANDLE held = c.held ? CreateFileA(Path(c.file).c_str(), GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr)
+                         : INVALID_HANDLE_VALUE;
+    ASSERT_EQ(held != INVALID_HANDLE_VALUE, c.held);
+    ASSERT_TRUE(Start());
+    if (c.line == nullptr) {
+        EXPECT_EQ(
+            Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}, IDI_QUAKE3),
+            IDI_QUAKE3);
+        EXPECT_EQ(ToolTipOf(Control(imgQuake3)).find("\r\n"), std::string::npos)
+            << ToolTipOf(Control(imgQuake3));
+        CloseHandle(held);
+        return;
+    }
+    ExpectQuake3Warned();
+    std::string line = c.line;
+    line.replace(line.find("%s"), 2, Path(c.file));
+    const std::string tip = Quake3TipWith(line);
+    EXPECT_NE(tip.find(line), std::string::npos) << tip;
+    EXPECT_EQ(Read(c.file), c.bytes) << "never touched";
+    EXPECT_TRUE(Exists(c.file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, Told, ::testing::ValuesIn(kToldCases),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 struct DpiCase {
     UINT dpi;

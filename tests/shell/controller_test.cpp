@@ -10,6 +10,8 @@
 #include <new>
 
 #include "fixed_files.h"
+#include "installed_games.h"
+#include "platform.h"
 #include "temp_folder.h"
 #include "texts.h"
 
@@ -157,9 +159,9 @@ class FakeEnvironment : public CoreEnvironment {
         Log("SaveSettings");
         return CoreEnvironment::SaveSettings(state);
     }
-    PassResult WriteIdleScripts(const AppState& state) override {
+    PassResult WriteIdleScripts(const AppState& state, const PassChecks& lastChecks) override {
         Log("WriteIdleScripts");
-        return CoreEnvironment::WriteIdleScripts(state);
+        return CoreEnvironment::WriteIdleScripts(state, lastChecks);
     }
     // A drive short of room cannot be made on demand: `lowRoomFolder`'s stands for one.
     std::optional<unsigned long long> FreeBytes(const std::string& folder) override {
@@ -192,14 +194,10 @@ class FakeEnvironment : public CoreEnvironment {
 };
 
 // The program's folder with a settings file pointing at two installed games.
-class ControllerTest : public ::testing::Test {
+class ControllerTest : public ::testing::Test, protected testing::InstalledGames {
   protected:
     ControllerTest() {
         temp.MakeFolder("app");
-        temp.MakeFolder("Quake2/baseq2");
-        temp.MakeFolder("Quake3/baseq3");
-        temp.Write("Quake2/quake2.exe", "");
-        temp.Write("Quake3/quake3.exe", "");
         temp.Write("app/wrax.ini", "NamePrefix=ctf_\r\nQ2Folder=" + temp.Win("Quake2\\") +
                                        "\r\nQ3Folder=" + temp.Win("Quake3\\") + "\r\n");
         environment.folder = temp.Win("app");  // without its backslash, as it may come
@@ -209,7 +207,6 @@ class ControllerTest : public ::testing::Test {
 
     std::string Start() { return temp.Read("Quake2/baseq2/wrax1.cfg"); }
 
-    TempFolder temp;
     Calls calls;
     FakeShell shell{calls};
     FakeEnvironment environment{calls};
@@ -490,6 +487,42 @@ TEST_F(ControllerTest, UnloadStopsSavesIdlesAndClosesOnce) {
     EXPECT_EQ(Start(), "after");
 }
 
+// A copy of Wrax's start script in a mod folder is Wrax's own: live at every pass, with no
+// warning, and idle once Wrax closes.
+TEST_F(ControllerTest, ACopyOfTheStartScriptIsKeptLiveAndIdledAtExit) {
+    temp.MakeFolder("Quake3/cpma");
+    temp.Write("Quake3/cpma/wrax1.cfg", testing::IdleScriptFile("Quake3"));
+    controller.Form_Load();
+    EXPECT_EQ(temp.Read("Quake3/cpma/wrax1.cfg"),
+              testing::StartScriptFile("Quake3", "ctf_09Jan00-211407"));
+    EXPECT_EQ(shell.iconLook, IconLook::Normal);
+    environment.now.second = 17;
+    controller.tmrMakeConfig_Timer();
+    EXPECT_EQ(temp.Read("Quake3/cpma/wrax1.cfg"),
+              testing::StartScriptFile("Quake3", "ctf_09Jan00-211417"));
+    controller.Form_Unload();
+    EXPECT_EQ(temp.Read("Quake3/cpma/wrax1.cfg"), testing::IdleScriptFile("Quake3"));
+    EXPECT_FALSE(temp.Exists("Quake3/cpma/wrax0.cfg")) << "only what was there is kept";
+}
+
+// Another folder picked for the game: the old folder's copies are no longer kept, so they go
+// idle at once, as its base folder's start script does.
+TEST_F(ControllerTest, ACopyOfAFolderGivenUpIsIdledAtOnce) {
+    temp.MakeFolder("Quake3/cpma");
+    temp.Write("Quake3/cpma/wrax1.cfg", testing::IdleScriptFile("Quake3"));
+    temp.MakeFolder("Other/baseq3");
+    temp.Write("Other/quake3.exe", "");
+    controller.Form_Load();
+    ASSERT_EQ(temp.Read("Quake3/cpma/wrax1.cfg"),
+              testing::StartScriptFile("Quake3", "ctf_09Jan00-211407"));
+    shell.picked = temp.Win("Other");
+    controller.cmdQuake3_Click();
+    EXPECT_EQ(temp.Read("Quake3/cpma/wrax1.cfg"), testing::IdleScriptFile("Quake3"));
+    EXPECT_EQ(temp.Read("Quake3/baseq3/wrax1.cfg"), testing::IdleScriptFile("Quake3"));
+    EXPECT_EQ(temp.Read("Other/baseq3/wrax1.cfg"),
+              testing::StartScriptFile("Quake3", "ctf_09Jan00-211407"));
+}
+
 TEST_F(ControllerTest, AnUnwritableSettingsFileIsReportedAndTheScriptsStillIdle) {
     controller.Form_Load();
     temp.SetReadOnly("app/wrax.ini");
@@ -653,6 +686,55 @@ TEST_F(ControllerTest, ANewFolderIsWatchedAtOnceAndWhatIsLeftOutIsTold) {
     EXPECT_EQ(shell.descriptions[1], plain[1]);
 }
 
+#ifndef _WIN32
+// Counted in the POSIX stand-in for the file system.
+TEST_F(ControllerTest, APassAsksForEachGamesProgramOnceAndANotificationNotAtAll) {
+    temp.MakeFolder("Quake3/baseq3/demos");
+    temp.MakeFolder("Quake3/cpma");
+    controller.Form_Load();
+    const std::string demos = temp.Win("Quake3\\baseq3\\demos\\");
+    const std::string base = temp.Win("Quake3\\baseq3\\");
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        size_t fileChecks;  // each game's program, and the mod's two scripts
+        bool watchesDemos;
+    };
+    const Case cases[] = {
+        {"a tick", [&] { controller.tmrMakeConfig_Timer(); }, 2 + 2, true},
+        {"nothing new in the demos folder", [&] { controller.DemoFolders_Change(demos); }, 0, true},
+        // As the Recycle Bin does, and the game at its next recording.
+        {"the demos folder moved away",
+         [&] {
+             std::filesystem::rename(temp.Native("Quake3/baseq3/demos"), temp.Native("bin"));
+             controller.DemoFolders_Change(base);
+         },
+         0, false},
+        {"the demos folder made again",
+         [&] {
+             temp.MakeFolder("Quake3/baseq3/demos");
+             controller.DemoFolders_Change(base);
+         },
+         0, true},
+        {"a demo in it",
+         [&] {
+             temp.Write("Quake3/baseq3/demos/duel.dm_68", "");
+             controller.DemoFolders_Change(demos);
+         },
+         2 + 2, true},
+    };
+    const WatchTarget ofDemos = {demos, false, WatchFor::NewFiles, 1};
+    for (const Case& c : cases) {
+        const size_t before = platform::testing::Calls().fileChecks;
+        c.act();
+        EXPECT_EQ(platform::testing::Calls().fileChecks - before, c.fileChecks) << c.what;
+        EXPECT_EQ(std::count(shell.watched.begin(), shell.watched.end(), ofDemos),
+                  c.watchesDemos ? 1 : 0)
+            << c.what;
+    }
+}
+#endif
+
 TEST_F(ControllerTest, EveryPassShowsEachGamesStateAndAFailureInTheIcon) {
     std::filesystem::remove(temp.Native("Quake2/quake2.exe"));
     temp.Write("Quake3/baseq3/wrax1.cfg", "held");
@@ -704,7 +786,7 @@ TEST_F(ControllerTest, WhatWouldLoseARecordingWarnsInTheEmblemAndTheIcon) {
                   (std::array<EmblemLook, kGameCount>{EmblemLook::Colour, EmblemLook::Warning}))
             << "the warning look, though the scripts were written";
         EXPECT_EQ(shell.descriptions[0], plain[0]);
-        EXPECT_EQ(shell.descriptions[1], plain[1] + ChecksText(c.found));
+        EXPECT_EQ(shell.descriptions[1], plain[1] + ChecksText(Quake3(), c.found));
         EXPECT_EQ(shell.iconLook, IconLook::Warning);
         EXPECT_EQ(shell.iconTip, "Wrax: Quake 3 may lose a recording");
 

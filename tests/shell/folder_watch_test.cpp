@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
+#include "installed_games.h"
 #include "scripts.h"
-#include "temp_folder.h"
 
 namespace wrax {
 namespace {
@@ -17,20 +17,17 @@ using testing::TempFolder;
 // Long enough for a notification to arrive, short enough for a test that expects none.
 constexpr DWORD kNotifyMs = 500;
 
-class FolderWatchTest : public ::testing::Test {
+class FolderWatchTest : public ::testing::Test, protected testing::InstalledGames {
   protected:
     FolderWatchTest() {
         temp.MakeFolder("Quake2/baseq2/demos");
-        temp.Write("Quake2/quake2.exe", "");
         temp.MakeFolder("Quake3/baseq3/demos");
-        temp.Write("Quake3/quake3.exe", "");
-        SetGameFolder(state, Quake2(), temp.Win("Quake2\\"));
-        SetGameFolder(state, Quake3(), temp.Win("Quake3\\"));
     }
 
     // What a pass watches.
     std::array<size_t, kGameCount> WatchAsAPass() {
-        WatchPlan plan = PlanWatch(DemoFolders(state));
+        DemoListings listings;
+        WatchPlan plan = PlanWatch(ScanGames(state, listings).folders);
         std::array<size_t, kGameCount> failed = watch.Watch(plan.targets);
         for (size_t game = 0; game < kGameCount; ++game) {
             plan.leftOut[game] += failed[game];
@@ -51,8 +48,6 @@ class FolderWatchTest : public ::testing::Test {
         return woken < WAIT_OBJECT_0 + handles.size();
     }
 
-    TempFolder temp;
-    AppState state;
     FolderWatch watch;
 };
 
@@ -85,8 +80,9 @@ TEST_F(FolderWatchTest, BeyondTheHandleLimitEveryGamesRootAndBaseStayWatched) {
     for (int mod = 1; mod <= 80; ++mod) {
         temp.MakeFolder("Quake2/mod" + std::to_string(mod) + "/demos");
     }
-    EXPECT_EQ(WatchAsAPass(), (std::array<size_t, kGameCount>{21, 0}));
-    // Two roots and two base folders come first; 21 of the 80 mods do not fit.
+    EXPECT_EQ(WatchAsAPass(), (std::array<size_t, kGameCount>{23, 0}));
+    // Two roots and two base folders, each of those for its demos folder and its own folders,
+    // come first; 23 of the 80 mods do not fit.
     EXPECT_EQ(watch.Handles().size(), static_cast<size_t>(MAXIMUM_WAIT_OBJECTS - 1));
     ASSERT_FALSE(Woken());
     for (const char* demo : {"Quake3/baseq3/demos/duel.dm_68", "Quake2/baseq2/demos/duel.dm2"}) {
@@ -102,7 +98,7 @@ TEST_F(FolderWatchTest, BeyondTheHandleLimitEveryGamesRootAndBaseStayWatched) {
     EXPECT_EQ(WatchAsAPass(), (std::array<size_t, kGameCount>{}));
 }
 
-TEST_F(FolderWatchTest, AFolderMovedMadeAgainOrWhoseWatchBrokeIsWatchedAfreshByTheNextPass) {
+TEST_F(FolderWatchTest, AFolderMovedOrMadeAgainWakesItsBaseAndIsWatchedAfreshByTheNextPass) {
     WatchAsAPass();
     const std::vector<HANDLE> before = watch.Handles();
     WatchAsAPass();
@@ -111,7 +107,9 @@ TEST_F(FolderWatchTest, AFolderMovedMadeAgainOrWhoseWatchBrokeIsWatchedAfreshByT
     // The Recycle Bin moves a folder away, and the game makes a new one at its next recording.
     temp.MakeFolder("Bin");
     std::filesystem::rename(temp.Native("Quake2/baseq2/demos"), temp.Native("Bin/demos"));
+    EXPECT_TRUE(Woken()) << "the base folder, at once";
     temp.MakeFolder("Quake2/baseq2/demos");
+    EXPECT_TRUE(Woken()) << "the base folder, made again";
     WatchAsAPass();
     ASSERT_FALSE(Woken());
     temp.Write("Quake2/baseq2/demos/duel.dm2", "demo");

@@ -143,7 +143,7 @@ TEST(Texts, TheIconTipNamesTheLastDemoWithinSixtyThreeCharacters) {
 }
 
 TEST(Texts, EachCheckFoundGetsALineSayingWhereAndWhatToDo) {
-    EXPECT_EQ(ChecksText({}), "");
+    EXPECT_EQ(ChecksText(Quake3(), {}), "");
     const std::string need = std::to_string(kLongRecordingBytes / (1024 * 1024)) + " MB";
     const std::string appData = "C:\\Users\\jo\\AppData\\Roaming\\Quake3\\";
     const struct {
@@ -172,7 +172,72 @@ TEST(Texts, EachCheckFoundGetsALineSayingWhereAndWhatToDo) {
              ", and one cut short when the drive fills up is lost. Make room on \\\\nas\\games."},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ChecksText(c.checks), c.text);
+        EXPECT_EQ(ChecksText(Quake3(), c.checks), c.text);
+    }
+}
+
+TEST(Texts, TheNewChecksSayWhatHappensAndWhatToDo) {
+    const std::string pf = "C:\\Program Files (x86)\\Quake III Arena\\";
+    const std::string store =
+        "C:\\Users\\jo\\AppData\\Local\\VirtualStore\\Program Files (x86)\\Quake III Arena\\";
+    const std::string appData = "C:\\Users\\jo\\AppData\\Roaming\\";
+    GameChecks redirected;
+    redirected.redirect = Redirect{pf + "baseq3\\",
+                                   store + "baseq3\\wrax1.cfg",
+                                   {{appData + "Quake3\\baseq3\\", "ioquake3", ""}}};
+    GameChecks quake2Redirected;
+    quake2Redirected.redirect = Redirect{"C:\\Program Files\\Quake2\\baseq2\\",
+                                         "C:\\VS\\Program Files\\Quake2\\baseq2\\wrax1.cfg",
+                                         {}};
+    GameChecks autoRecording;
+    autoRecording.autoRecording = {
+        {pf + "baseq3\\q3config.cfg", nullptr, ""},
+        {appData + "Quake3\\defrag\\q3config.cfg", "ioquake3", "defrag"}};
+    GameChecks cutShort;
+    cutShort.cutShort = {pf + "baseq3\\demos\\ctf_09Jan00-211407.tmp"};
+    const struct {
+        const char* what;
+        const GameInfo& game;
+        const GameChecks& checks;
+        std::string text;
+    } cases[] = {
+        {"Quake 3 redirected", Quake3(), redirected,
+         "\r\nRedirected: Windows put these scripts in " + store + "baseq3 instead of " + pf +
+             "baseq3, as Wrax runs without administrator rights in a protected folder such as "
+             "Program Files. quake3.exe finds them there; ioquake3, Quake3e, CNQ3 and oDFe read "
+             "the game folder itself and do not. Wrax keeps them in " +
+             appData +
+             "Quake3\\baseq3 too, which ioquake3 searches first. Move the game out of Program "
+             "Files, or give your user write access to " +
+             pf + "baseq3."},
+        {"Quake 2 redirected", Quake2(), quake2Redirected,
+         "\r\nRedirected: Windows put these scripts in C:\\VS\\Program Files\\Quake2\\baseq2 "
+         "instead of C:\\Program Files\\Quake2\\baseq2, as Wrax runs without administrator "
+         "rights in a protected folder such as Program Files. quake2.exe and r1q2 find them "
+         "there; Yamagi Quake II, Q2PRO and KMQuake2 read the game folder itself and do not. "
+         "Move the game out of Program Files, or give your user write access to "
+         "C:\\Program Files\\Quake2\\baseq2."},
+        {"a config that records by itself", Quake3(), autoRecording,
+         "\r\nRecords by itself: " + pf +
+             "baseq3\\q3config.cfg sets cl_autoRecordDemo, so the game starts a demo of its own "
+             "at every map: the start key then answers \"Already recording.\" and demos take "
+             "the game's own names. Type cl_autoRecordDemo 0 in the game's console."
+             "\r\nRecords by itself: " +
+             appData +
+             "Quake3\\defrag\\q3config.cfg sets cl_autoRecordDemo for the mod defrag, so the "
+             "game starts a demo of its own at every map: the start key then answers \"Already "
+             "recording.\" and demos take the game's own names. Type cl_autoRecordDemo 0 in the "
+             "game's console."},
+        {"a recording cut short", Quake3(), cutShort,
+         "\r\nRecording cut short: " + pf +
+             "baseq3\\demos\\ctf_09Jan00-211407.tmp was never finished (the game crashed or was "
+             "ended while recording), so the game and demo tools do not list it. Rename it to "
+             "end in .dm_68 instead of .tmp (.dm_71 if the server ran Quake3e's own protocol) "
+             "to keep it."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ChecksText(c.game, c.checks), c.text) << c.what;
+        EXPECT_TRUE(c.checks.Found()) << c.what;
     }
 }
 

@@ -1,44 +1,45 @@
-#include "demo_files.h"
+#include "demo_search.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "demo_name.h"
-#include "temp_folder.h"
-
-#ifndef _WIN32
-#include "platform_testing.h"
-#endif
+#include "installed_games.h"
 
 namespace wrax {
 namespace {
 
-using testing::TempFolder;
+using testing::kJan9;
 
-const Moment kJan9 = {2000, 1, 9, 6, 25, 29};
 const std::string kName = "ctf_09Jan00-062529";
 
-// Both games installed in a temporary folder, with their base and a mod folder.
-class DemoFiles : public ::testing::Test {
+// Both games installed, with their base demos folders and a mod of Quake 3's.
+class DemoSearch : public ::testing::Test, protected testing::InstalledGames {
   protected:
-    DemoFiles() {
+    DemoSearch() {
         for (const char* folder :
              {"Quake2/baseq2/demos", "Quake3/baseq3/demos", "Quake3/cpma/demos"}) {
             temp.MakeFolder(folder);
         }
-        temp.Write("Quake2/quake2.exe", "");
-        temp.Write("Quake3/quake3.exe", "");
-        SetGameFolder(state, Quake2(), temp.Win("Quake2\\"));
-        SetGameFolder(state, Quake3(), temp.Win("Quake3\\"));
         state.NamePrefix = "ctf_";
     }
 
-    TempFolder temp;
-    AppState state;
+    // The name a pass of the program finds, the listings kept from one to the next.
+    std::string Pass(DemoListings& listings) {
+        std::string name = FreshDemoName(state, ScanGames(state, listings), kJan9, listings);
+        listings.ForgetUnused();
+        return name;
+    }
+
+    // What the program does when a watch tells of a change at or below the folder.
+    bool Told(DemoListings& listings, const std::string& folder) {
+        listings.ForgetBelow(folder);
+        return DemoAppeared(state, ScanGames(state, listings), listings);
+    }
 };
 
-TEST_F(DemoFiles, OnlyAGamesOwnDemoInADemosFolderTakesAName) {
+TEST_F(DemoSearch, OnlyAGamesOwnDemoInADemosFolderTakesAName) {
     struct Case {
         const char* file;
         bool takesTheName;
@@ -61,7 +62,7 @@ TEST_F(DemoFiles, OnlyAGamesOwnDemoInADemosFolderTakesAName) {
     }
 }
 
-TEST_F(DemoFiles, AFreshNameIsNumberedPastEveryDemoOnDisk) {
+TEST_F(DemoSearch, AFreshNameIsNumberedPastEveryDemoOnDisk) {
     EXPECT_EQ(FreshDemoName(state, kJan9), kName);
     temp.Write("Quake3/baseq3/demos/ctf_09Jan00-062529.dm_68", "");
     EXPECT_EQ(FreshDemoName(state, kJan9), kName + "-2");
@@ -74,7 +75,7 @@ TEST_F(DemoFiles, AFreshNameIsNumberedPastEveryDemoOnDisk) {
     EXPECT_EQ(FreshDemoName(state, kJan9), kName);
 }
 
-TEST_F(DemoFiles, OnlyADemoNamedAsThisProgramNumbersTakesANumber) {
+TEST_F(DemoSearch, OnlyADemoNamedAsThisProgramNumbersTakesANumber) {
     struct Case {
         const char* ending;  // after the name, in Quake 3's base demos folder
         const char* fresh;   // the next name's ending
@@ -105,7 +106,7 @@ TEST_F(DemoFiles, OnlyADemoNamedAsThisProgramNumbersTakesANumber) {
     EXPECT_EQ(FreshDemoName(state, kJan9), kName + "-2");
 }
 
-TEST_F(DemoFiles, TheFirstFreeNumberIsFoundAmongThousands) {
+TEST_F(DemoSearch, TheFirstFreeNumberIsFoundAmongThousands) {
     // Numbers 1 to 3000 in the base, 1234 missing; as many of another moment in the mod.
     temp.Write("Quake3/baseq3/demos/ctf_09Jan00-062529.dm_68", "");
     for (int number = 2; number <= 3000; ++number) {
@@ -120,7 +121,7 @@ TEST_F(DemoFiles, TheFirstFreeNumberIsFoundAmongThousands) {
     EXPECT_EQ(FreshDemoName(state, kJan9), kName + "-3001");
 }
 
-TEST_F(DemoFiles, KeptListingsFollowEveryDemoThatComesOrGoes) {
+TEST_F(DemoSearch, KeptListingsFollowEveryDemoThatComesOrGoes) {
     auto settle = [&] {
         for (const char* folder :
              {"Quake2/baseq2/demos", "Quake3/baseq3/demos", "Quake3/cpma/demos"}) {
@@ -129,30 +130,30 @@ TEST_F(DemoFiles, KeptListingsFollowEveryDemoThatComesOrGoes) {
     };
     settle();
     DemoListings listings;
-    EXPECT_EQ(FreshDemoName(state, kJan9, listings), kName);
+    EXPECT_EQ(Pass(listings), kName);
     temp.Write("Quake3/cpma/demos/" + kName + ".dm_68", "");
-    EXPECT_EQ(FreshDemoName(state, kJan9, listings), kName + "-2");
+    EXPECT_EQ(Pass(listings), kName + "-2");
     std::filesystem::remove(temp.Native("Quake3/cpma/demos/" + kName + ".dm_68"));
-    EXPECT_EQ(FreshDemoName(state, kJan9, listings), kName);
+    EXPECT_EQ(Pass(listings), kName);
 
     // A settled folder is not read again while its time of change stays: a name slipped in
     // behind the file system's back, its time set back, is seen by a fresh reading only.
     temp.Write("Quake2/baseq2/demos/" + kName + ".dm2", "");
     settle();
-    EXPECT_EQ(FreshDemoName(state, kJan9, listings), kName);
+    EXPECT_EQ(Pass(listings), kName);
     EXPECT_EQ(FreshDemoName(state, kJan9), kName + "-2");
     // Unless a watch saw a change there: then it is read again, whatever its time says.
-    EXPECT_TRUE(DemoAppeared(state, temp.Win("Quake2\\"), listings));
-    EXPECT_EQ(FreshDemoName(state, kJan9, listings), kName + "-2");
-    EXPECT_FALSE(DemoAppeared(state, temp.Win("Quake2\\baseq2\\demos\\"), listings));
+    EXPECT_TRUE(Told(listings, temp.Win("Quake2\\")));
+    EXPECT_EQ(Pass(listings), kName + "-2");
+    EXPECT_FALSE(Told(listings, temp.Win("Quake2\\baseq2\\demos\\")));
 }
 
-TEST_F(DemoFiles, AnyNewFileInADemosFolderTakesTheNameTheStartScriptHeld) {
+TEST_F(DemoSearch, AnyNewFileInADemosFolderTakesTheNameTheStartScriptHeld) {
     // The files there before the first look are no recording of this run.
     temp.Write("Quake3/baseq3/demos/old.dm_68", "");
     state.DemoName = "ctf_earlier";
     DemoListings listings;
-    state.DemoName = FreshDemoName(state, kJan9, listings);
+    state.DemoName = Pass(listings);
     ASSERT_EQ(state.DemoName, kName);
 
     // A client that wrote the name its own way, in the base, then in a mod folder it has just
@@ -169,153 +170,20 @@ TEST_F(DemoFiles, AnyNewFileInADemosFolderTakesTheNameTheStartScriptHeld) {
     for (const Case& c : cases) {
         temp.MakeFolder(std::filesystem::path(c.file).parent_path().string());
         temp.Write(c.file, "");
-        state.DemoName = FreshDemoName(state, kJan9, listings);
+        state.DemoName = Pass(listings);
         EXPECT_EQ(state.DemoName, kName + c.fresh) << c.file;
     }
     // A file that goes, or nothing at all, takes no name.
     std::filesystem::remove(temp.Native("Quake3/baseq3/demos/ctf_09jan00-062529.dm_68"));
-    EXPECT_EQ(FreshDemoName(state, kJan9, listings), kName + "-4");
-    EXPECT_FALSE(DemoAppeared(state, temp.Win("Quake3\\"), listings));
+    EXPECT_EQ(Pass(listings), kName + "-4");
+    EXPECT_FALSE(Told(listings, temp.Win("Quake3\\")));
     // Told by the watch, the name is taken before the next pass.
     temp.Write("Quake3/cpma/demos/other.dm_68", "");
-    EXPECT_TRUE(DemoAppeared(state, temp.Win("Quake3\\cpma\\demos\\"), listings));
-    EXPECT_EQ(FreshDemoName(state, kJan9, listings), kName + "-5");
+    EXPECT_TRUE(Told(listings, temp.Win("Quake3\\cpma\\demos\\")));
+    EXPECT_EQ(Pass(listings), kName + "-5");
 }
 
-TEST_F(DemoFiles, TheLastDemoIsTheLastGamesDemoThatCameSpelledAsOnDisk) {
-    temp.Write("Quake3/baseq3/demos/old.dm_68", "");
-    DemoListings listings;
-    FreshDemoName(state, kJan9, listings);
-    EXPECT_EQ(listings.LastDemo(), "") << "a demo there before the first look did not come";
-    struct Case {
-        const char* file;
-        const char* last;
-    };
-    const Case cases[] = {
-        {"Quake3/baseq3/demos/Duel_Final.DM_68", "Quake3\\baseq3\\demos\\Duel_Final.DM_68"},
-        // Quake3e's recording until "stoprecord" renames it, and a file of the player's.
-        {"Quake3/baseq3/demos/Duel_Next.tmp", "Quake3\\baseq3\\demos\\Duel_Final.DM_68"},
-        {"Quake3/baseq3/demos/notes.txt", "Quake3\\baseq3\\demos\\Duel_Final.DM_68"},
-        {"Quake3/baseq3/demos/Duel_Next.dm_68", "Quake3\\baseq3\\demos\\Duel_Next.dm_68"},
-        {"Quake3/cpma/demos/ctf.dm_71", "Quake3\\cpma\\demos\\ctf.dm_71"},
-        // Q2PRO's compressed demo.
-        {"Quake2/baseq2/demos/q2pro.dm2.gz", "Quake2\\baseq2\\demos\\q2pro.dm2.gz"},
-    };
-    for (const Case& c : cases) {
-        temp.Write(c.file, "");
-        FreshDemoName(state, kJan9, listings);
-        EXPECT_EQ(listings.LastDemo(), temp.Win(c.last)) << c.file;
-    }
-}
-
-TEST_F(DemoFiles, TheDemosFoldersComeRootsFirstThenBasesThenModsInTurn) {
-    temp.MakeFolder("Quake2/rogue");
-    temp.MakeFolder("Quake2/xatrix/demos");
-    using Kind = DemoFolderKind;
-    const std::vector<DemoFolder> expected = {
-        {temp.Win("Quake2\\"), 0, Kind::GameFolder, true},
-        {temp.Win("Quake3\\"), 1, Kind::GameFolder, true},
-        {temp.Win("Quake2\\baseq2\\demos\\"), 0, Kind::Base, true},
-        {temp.Win("Quake3\\baseq3\\demos\\"), 1, Kind::Base, true},
-        {temp.Win("Quake2\\rogue\\demos\\"), 0, Kind::Mod, false},
-        {temp.Win("Quake3\\cpma\\demos\\"), 1, Kind::Mod, true},
-        {temp.Win("Quake2\\xatrix\\demos\\"), 0, Kind::Mod, true},
-    };
-    std::vector<DemoFolder> folders = DemoFolders(state);
-    // Each game's mods in the order the system lists them.
-    auto byPath = [](const DemoFolder& a, const DemoFolder& b) { return a.path < b.path; };
-    std::sort(folders.begin() + 4, folders.end(), byPath);
-    std::vector<DemoFolder> sorted = expected;
-    std::sort(sorted.begin() + 4, sorted.end(), byPath);
-    EXPECT_EQ(folders, sorted);
-
-    // A game not installed has none.
-    std::filesystem::remove(temp.Native("Quake2/quake2.exe"));
-    SetGameFolder(state, Quake3(), temp.Win("Nowhere\\"));
-    temp.MakeFolder("Nowhere");
-    temp.Write("Nowhere/quake3.exe", "");
-    EXPECT_EQ(DemoFolders(state),
-              (std::vector<DemoFolder>{{temp.Win("Nowhere\\"), 1, Kind::GameFolder, true}}));
-    std::filesystem::remove_all(temp.Native("Nowhere"));
-    EXPECT_TRUE(DemoFolders(state).empty());
-}
-
-// Folders of two games, as DemoFolders orders them: `roots` of each, then a base of each, then
-// `mods` of each in turn (Quake 2's first, `quake3Mods` of Quake 3's).
-std::vector<DemoFolder> SomeFolders(size_t quake2Mods, size_t quake3Mods, bool demosMade = true) {
-    using Kind = DemoFolderKind;
-    std::vector<DemoFolder> folders = {
-        {"C:\\Quake2\\", 0, Kind::GameFolder, true},
-        {"C:\\Quake3\\", 1, Kind::GameFolder, true},
-        {"C:\\Users\\me\\AppData\\Roaming\\Quake3\\", 1, Kind::UserFolder, true},
-        {"C:\\Quake2\\baseq2\\demos\\", 0, Kind::Base, demosMade},
-        {"C:\\Quake3\\baseq3\\demos\\", 1, Kind::Base, demosMade},
-    };
-    for (size_t turn = 0; turn < std::max(quake2Mods, quake3Mods); ++turn) {
-        if (turn < quake2Mods) {
-            folders.push_back(
-                {"C:\\Quake2\\m" + std::to_string(turn) + "\\demos\\", 0, Kind::Mod, demosMade});
-        }
-        if (turn < quake3Mods) {
-            folders.push_back(
-                {"C:\\Quake3\\m" + std::to_string(turn) + "\\demos\\", 1, Kind::Mod, demosMade});
-        }
-    }
-    return folders;
-}
-
-TEST(WatchPlan, EveryFolderInOrderWhileTheyFit) {
-    const std::vector<DemoFolder> folders = SomeFolders(2, 1);
-    WatchPlan plan = PlanWatch(folders);
-    ASSERT_EQ(plan.targets.size(), folders.size());
-    EXPECT_EQ(plan.leftOut, (std::array<size_t, kGameCount>{}));
-    for (size_t index = 0; index < folders.size(); ++index) {
-        const bool root = index < 3;
-        EXPECT_EQ(
-            plan.targets[index],
-            (WatchTarget{folders[index].path, false,
-                         root ? WatchFor::NewFolders : WatchFor::NewFiles, folders[index].game}))
-            << index;
-    }
-    // A demos folder not made yet: its parent, for the folder the game makes at its first
-    // recording there.
-    plan = PlanWatch(SomeFolders(1, 0, false));
-    EXPECT_EQ(plan.targets[3],
-              (WatchTarget{"C:\\Quake2\\baseq2\\", false, WatchFor::NewFolders, 0}));
-    EXPECT_EQ(plan.targets[5], (WatchTarget{"C:\\Quake2\\m0\\", false, WatchFor::NewFolders, 0}));
-}
-
-TEST(WatchPlan, BeyondTheLimitTheLastAreLeftOutAndTheirGamesRootsWatchTheirTrees) {
-    struct Case {
-        size_t quake2Mods, quake3Mods, limit;
-        std::array<size_t, kGameCount> leftOut;
-    };
-    const Case cases[] = {
-        // Roots and bases always fit; mods go in turn, so the game with more loses more.
-        {80, 0, kMaxWatchedFolders, {22, 0}},  {40, 40, kMaxWatchedFolders, {11, 11}},
-        {40, 30, kMaxWatchedFolders, {11, 1}}, {0, 70, kMaxWatchedFolders, {0, 12}},
-        {29, 29, kMaxWatchedFolders, {0, 0}},  {1, 0, 1, {2, 3}},
-    };
-    for (const Case& c : cases) {
-        const std::vector<DemoFolder> folders = SomeFolders(c.quake2Mods, c.quake3Mods);
-        WatchPlan plan = PlanWatch(folders, c.limit);
-        SCOPED_TRACE(std::to_string(c.quake2Mods) + " and " + std::to_string(c.quake3Mods));
-        EXPECT_EQ(plan.leftOut, c.leftOut);
-        ASSERT_EQ(plan.targets.size(), std::min(c.limit, folders.size()));
-        for (size_t index = 0; index < plan.targets.size(); ++index) {
-            const DemoFolder& folder = folders[index];
-            const bool root = index < 3;
-            const bool tree = root && c.leftOut[folder.game] > 0;
-            EXPECT_EQ(plan.targets[index],
-                      (WatchTarget{folder.path, tree,
-                                   root && !tree ? WatchFor::NewFolders : WatchFor::NewFiles,
-                                   folder.game}))
-                << index;
-        }
-    }
-}
-
-TEST_F(DemoFiles, ANumberThatShortensThePrefixIsLookedUpUnderItsOwnStem) {
+TEST_F(DemoSearch, ANumberThatShortensThePrefixIsLookedUpUnderItsOwnStem) {
     // A name of 63 bytes: each longer number takes another byte of the prefix.
     state.NamePrefix = std::string(60, 'p');
     auto name = [&](int number) {
@@ -335,7 +203,7 @@ TEST_F(DemoFiles, ANumberThatShortensThePrefixIsLookedUpUnderItsOwnStem) {
     EXPECT_EQ(FreshDemoName(state, kJan9), name(100));
 }
 
-TEST_F(DemoFiles, QuakeTwosRulesHoldWhileItIsInstalled) {
+TEST_F(DemoSearch, QuakeTwosRulesHoldWhileItIsInstalled) {
     state.NamePrefix = "";
     state.NameFormat = "-_-";
     EXPECT_EQ(FreshDemoName(state, kJan9), "__-");
@@ -368,7 +236,7 @@ TEST_F(DemoFiles, QuakeTwosRulesHoldWhileItIsInstalled) {
 // id-Software/Quake-2 client/cl_main.c CL_Record_f builds "./<game dir>/demos/<name>.dm2" in
 // 128 bytes, the closing zero among them (qcommon/files.c: the basedir is "."); Windows opens it
 // from the game folder, the whole path within 260 characters.
-TEST_F(DemoFiles, QuakeTwosNameFitsThePathTheOriginalOpensFromItsGameFolder) {
+TEST_F(DemoSearch, QuakeTwosNameFitsThePathTheOriginalOpensFromItsGameFolder) {
     state.NamePrefix = std::string(70, 'p');
     const std::string steam = "Steam\\steamapps\\common\\Quake 2\\";
     struct Case {
@@ -388,7 +256,7 @@ TEST_F(DemoFiles, QuakeTwosNameFitsThePathTheOriginalOpensFromItsGameFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder games;
+        testing::TempFolder games;
         std::string folder = steam;
         if (c.folderBytes != 0) {
             // Folders of at most 100 characters each, to the whole length asked.
@@ -414,7 +282,33 @@ TEST_F(DemoFiles, QuakeTwosNameFitsThePathTheOriginalOpensFromItsGameFolder) {
     }
 }
 
-TEST_F(DemoFiles, ADeviceNameIsNeverLookedUp) {
+TEST_F(DemoSearch, TheLastDemoIsTheLastGamesDemoThatCameSpelledAsOnDisk) {
+    temp.Write("Quake3/baseq3/demos/old.dm_68", "");
+    DemoListings listings;
+    Pass(listings);
+    EXPECT_EQ(listings.LastDemo(), "") << "a demo there before the first look did not come";
+    struct Case {
+        const char* file;
+        const char* last;
+    };
+    const Case cases[] = {
+        {"Quake3/baseq3/demos/Duel_Final.DM_68", "Quake3\\baseq3\\demos\\Duel_Final.DM_68"},
+        // Quake3e's recording until "stoprecord" renames it, and a file of the player's.
+        {"Quake3/baseq3/demos/Duel_Next.tmp", "Quake3\\baseq3\\demos\\Duel_Final.DM_68"},
+        {"Quake3/baseq3/demos/notes.txt", "Quake3\\baseq3\\demos\\Duel_Final.DM_68"},
+        {"Quake3/baseq3/demos/Duel_Next.dm_68", "Quake3\\baseq3\\demos\\Duel_Next.dm_68"},
+        {"Quake3/cpma/demos/ctf.dm_71", "Quake3\\cpma\\demos\\ctf.dm_71"},
+        // Q2PRO's compressed demo.
+        {"Quake2/baseq2/demos/q2pro.dm2.gz", "Quake2\\baseq2\\demos\\q2pro.dm2.gz"},
+    };
+    for (const Case& c : cases) {
+        temp.Write(c.file, "");
+        Pass(listings);
+        EXPECT_EQ(listings.LastDemo(), temp.Win(c.last)) << c.file;
+    }
+}
+
+TEST_F(DemoSearch, ADeviceNameIsNeverLookedUp) {
     state.NamePrefix = "nul.";
     temp.Write("Quake3/baseq3/demos/nul_09Jan00-062529.dm_68", "");
     temp.Write("Quake3/baseq3/demos/nul_09Jan00-062529-2.dm_68", "");
@@ -422,22 +316,8 @@ TEST_F(DemoFiles, ADeviceNameIsNeverLookedUp) {
 }
 
 #ifndef _WIN32
-TEST_F(DemoFiles, APortsFolderForTheUserIsWatchedToo) {
-    temp.MakeFolder("AppData/Quake3/baseq3/demos");
-    platform::testing::SetKnownFolder(platform::KnownFolder::RoamingAppData, temp.Win("AppData\\"));
-    const std::vector<DemoFolder> folders = DemoFolders(state);
-    ASSERT_EQ(folders.size(), 7u);
-    EXPECT_EQ(folders[2],
-              (DemoFolder{temp.Win("AppData\\Quake3\\"), 1, DemoFolderKind::UserFolder, true}));
-    EXPECT_EQ(folders[5], (DemoFolder{temp.Win("AppData\\Quake3\\baseq3\\demos\\"), 1,
-                                      DemoFolderKind::Base, true}));
-    temp.Write("AppData/Quake3/baseq3/demos/ctf_09Jan00-062529.dm_68", "");
-    EXPECT_EQ(FreshDemoName(state, kJan9), kName + "-2");
-    platform::testing::SetKnownFolder(platform::KnownFolder::RoamingAppData, "");
-}
-
 // Natively only: a hundred thousand files are quick to make there.
-TEST_F(DemoFiles, WithEveryNumberTakenTheMomentsOwnNameIsTheAnswer) {
+TEST_F(DemoSearch, WithEveryNumberTakenTheMomentsOwnNameIsTheAnswer) {
     state.NameFormat = "-_-";
     temp.Write("Quake3/baseq3/demos/ctf_-_-.dm_68", "");
     for (int number = 2; number <= kMaxDemoNumber; ++number) {

@@ -1,0 +1,107 @@
+// The free-number search over the demos the scan's folders hold.
+#include "demo_search.h"
+
+#include <algorithm>
+
+#include "demo_name.h"
+#include "platform.h"
+
+namespace wrax {
+
+namespace {
+
+// In sorted numbers without repeats, the first from `from` on that is not among them.
+int FreeFrom(const std::vector<int>& numbers, int from) {
+    auto at = std::lower_bound(numbers.begin(), numbers.end(), from);
+    if (at == numbers.end() || *at != from) {
+        return from;
+    }
+    // Along a run of consecutive numbers, number minus place stays the same: the run's end is
+    // found by halving.
+    size_t first = static_cast<size_t>(at - numbers.begin());
+    size_t inRun = first;
+    size_t past = numbers.size();
+    while (past - inRun > 1) {
+        size_t middle = inRun + (past - inRun) / 2;
+        if (static_cast<size_t>(numbers[middle] - numbers[first]) == middle - first) {
+            inRun = middle;
+        } else {
+            past = middle;
+        }
+    }
+    return numbers[inRun] + 1;
+}
+
+// The first number from `from` on that none of the lists holds.
+int FirstFreeFrom(const std::vector<const std::vector<int>*>& lists, int from) {
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const std::vector<int>* numbers : lists) {
+            int free = FreeFrom(*numbers, from);
+            moved = moved || free != from;
+            from = free;
+        }
+    }
+    return from;
+}
+
+// The last number whose suffix is as long as that of `number`: every such number has the same
+// stem.
+int LastOfSameLength(int number) {
+    int last = 9;
+    while (number > 1 && last < number) {
+        last = last * 10 + 9;
+    }
+    return number == 1 ? 1 : std::min(last, kMaxDemoNumber);
+}
+
+}  // namespace
+
+bool DemoAppeared(const AppState& state, const Scan& scan, DemoListings& listings) {
+    for (const DemoFolder& folder : scan.folders) {
+        if (folder.HoldsDemos()) {
+            listings.FoldedNames(folder.path);
+        }
+    }
+    bool appeared = listings.TakeAppeared();
+    if (appeared && !state.DemoName.empty()) {
+        listings.CountTaken(state.DemoName);
+    }
+    return appeared;
+}
+
+std::string FreshDemoName(const AppState& state, const Scan& scan, const Moment& now,
+                          DemoListings& listings) {
+    DemoAppeared(state, scan, listings);
+    std::string firstStem;
+    for (int first = 1; first <= kMaxDemoNumber;) {
+        int last = LastOfSameLength(first);
+        std::string stem = DemoStem(state.NamePrefix, state.NameFormat, now,
+                                    NumberSuffix(first).size(), scan.rules);
+        const std::string folded = platform::FoldCase(stem);
+        std::vector<const std::vector<int>*> lists;
+        for (const DemoFolder& folder : scan.folders) {
+            if (folder.HoldsDemos()) {
+                lists.push_back(&listings.StemNumbers(folder.path, folded, kGames[folder.game]));
+            }
+        }
+        const std::vector<int> counted = listings.CountedNumbers(folded);
+        lists.push_back(&counted);
+        int free = FirstFreeFrom(lists, first);
+        if (free <= last) {
+            return stem + NumberSuffix(free);
+        }
+        if (first == 1) {
+            firstStem = std::move(stem);
+        }
+        first = last + 1;
+    }
+    return firstStem;
+}
+
+std::string FreshDemoName(const AppState& state, const Moment& now) {
+    DemoListings listings;
+    return FreshDemoName(state, ScanGames(state, listings), now, listings);
+}
+
+}  // namespace wrax

@@ -414,8 +414,8 @@ TEST_F(Status, ARedirectedWriteIsToldAndTheScriptsAreKeptInThePortsFolder) {
                        store.substr(0, store.size() - 1) + " instead of " +
                        base.substr(0, base.size() - 1) +
                        ", as Wrax runs without administrator rights in a protected folder such "
-                       "as Program Files. quake3.exe finds them there; ioquake3, Quake3e, oDFe "
-                       "and CNQ3 read the game folder itself and do not. Wrax keeps them in " +
+                       "as Program Files. quake3.exe finds them there; ioquake3, Quake3e, CNQ3 "
+                       "and oDFe read the game folder itself and do not. Wrax keeps them in " +
                        forUser +
                        "baseq3 too, which ioquake3 searches first. Move the game out "
                        "of Program Files, or give your user write access to " +

@@ -48,7 +48,7 @@ bool EndSession() {
                         &startup, &process)) {
         return false;
     }
-    bool ended = WaitForSingleObject(process.hProcess, Scaled(20000)) == WAIT_OBJECT_0;
+    bool ended = WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0;
     if (!ended) {
         TerminateProcess(process.hProcess, 1);
     }

@@ -59,7 +59,7 @@ TEST_F(LogOff, DuringReadyLeavesIdleScriptsAndNoIcon) {
 
     Click(cmdReady);
     // The tray's part runs on this thread: handle what is sent until the program ends.
-    ULONGLONG end = GetTickCount64() + Scaled(kStartTimeoutMs);
+    ULONGLONG end = GetTickCount64() + kStartTimeoutMs;
     while (Running() && GetTickCount64() < end) {
         MsgWaitForMultipleObjects(1, &process_.hProcess, FALSE, 100, QS_ALLINPUT);
         MSG message;

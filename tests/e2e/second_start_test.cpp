@@ -29,9 +29,8 @@ class SecondStart : public WraxApp {
             return -1;
         }
         DWORD code = 0;
-        bool ended =
-            WaitForSingleObject(process.hProcess, Scaled(kStartTimeoutMs)) == WAIT_OBJECT_0 &&
-            GetExitCodeProcess(process.hProcess, &code);
+        bool ended = WaitForSingleObject(process.hProcess, kStartTimeoutMs) == WAIT_OBJECT_0 &&
+                     GetExitCodeProcess(process.hProcess, &code);
         if (!ended) {
             TerminateProcess(process.hProcess, 1);
         }

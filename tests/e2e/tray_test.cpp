@@ -346,7 +346,7 @@ TEST_F(TrayMenu, AStartMeantForTheTrayLeavesARunningCopyHidden) {
     PROCESS_INFORMATION second = {};
     ASSERT_TRUE(CreateProcessA(Path(program_).c_str(), commandLine.data(), nullptr, nullptr, FALSE,
                                0, nullptr, nullptr, &startup, &second));
-    EXPECT_EQ(WaitForSingleObject(second.hProcess, Scaled(kStartTimeoutMs)), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(second.hProcess, kStartTimeoutMs), WAIT_OBJECT_0);
     DWORD exitCode = 1;
     GetExitCodeProcess(second.hProcess, &exitCode);
     EXPECT_EQ(exitCode, 0u);

@@ -88,7 +88,7 @@ void EndLeftoverCopies() {
             std::fprintf(stderr, "note: ending wrax.exe %lu, left running by an earlier test\n",
                          entry.th32ProcessID);
             TerminateProcess(leftover, 1);
-            WaitForSingleObject(leftover, Scaled(kStepTimeoutMs));
+            WaitForSingleObject(leftover, kStepTimeoutMs);
             CloseHandle(leftover);
         }
     }
@@ -103,14 +103,6 @@ std::string EnvironmentText(const char* name) {
 }
 
 }  // namespace
-
-DWORD Scaled(DWORD timeoutMs) {
-    static const DWORD scale = [] {
-        DWORD value = std::strtoul(EnvironmentText("WRAX_TIMEOUT_SCALE").c_str(), nullptr, 10);
-        return value > 0 ? value : 1;
-    }();
-    return timeoutMs * scale;
-}
 
 std::string ProgramUnderTest() {
     std::string path = EnvironmentText("WRAX_EXE");
@@ -127,7 +119,7 @@ std::string WindowsPath(std::string path) {
 }
 
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-    ULONGLONG end = GetTickCount64() + Scaled(timeoutMs);
+    ULONGLONG end = GetTickCount64() + timeoutMs;
     for (;;) {
         if (done()) {
             return true;
@@ -141,14 +133,14 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
 
 std::string TextOf(HWND window) {
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, Scaled(kStepTimeoutMs),
+    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, kStepTimeoutMs,
                              &length)) {
         return "<no answer>";
     }
     std::string text(length + 1, '\0');
     DWORD_PTR copied = 0;
     SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]),
-                        SMTO_NORMAL, Scaled(kStepTimeoutMs), &copied);
+                        SMTO_NORMAL, kStepTimeoutMs, &copied);
     text.resize(copied);
     return text;
 }
@@ -207,8 +199,7 @@ std::string DefaultLayout(const SYSTEMTIME& time) {
 
 LRESULT SendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR result = 0;
-    SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, Scaled(kStepTimeoutMs),
-                        &result);
+    SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, kStepTimeoutMs, &result);
     return static_cast<LRESULT>(result);
 }
 
@@ -278,7 +269,7 @@ void WraxApp::TearDown() {
         }
         if (!WaitForExit()) {
             TerminateProcess(process_.hProcess, 1);
-            WaitForSingleObject(process_.hProcess, Scaled(kStepTimeoutMs));
+            WaitForSingleObject(process_.hProcess, kStepTimeoutMs);
         }
         CloseHandle(process_.hThread);
         CloseHandle(process_.hProcess);
@@ -346,8 +337,7 @@ bool WraxApp::Start(DWORD dpi) {
     }
     bool shown = WaitForMain([&] { return MainVisible(); });
     if (!shown) {
-        ADD_FAILURE() << "the main window was not shown within " << Scaled(kStartTimeoutMs)
-                      << " ms";
+        ADD_FAILURE() << "the main window was not shown within " << kStartTimeoutMs << " ms";
     }
     return shown;
 }
@@ -358,7 +348,7 @@ bool WraxApp::StartInTray(const std::string& arguments) {
     }
     bool inTray = WaitForMain([&] { return IconShown(); });
     if (!inTray) {
-        ADD_FAILURE() << "the icon was not shown within " << Scaled(kStartTimeoutMs) << " ms";
+        ADD_FAILURE() << "the icon was not shown within " << kStartTimeoutMs << " ms";
     }
     return inTray && CaughtUp() && !MainVisible();
 }
@@ -368,7 +358,7 @@ bool WraxApp::Running() const {
 }
 
 bool WraxApp::WaitForExit(DWORD timeoutMs) const {
-    return WaitForSingleObject(process_.hProcess, Scaled(timeoutMs)) == WAIT_OBJECT_0;
+    return WaitForSingleObject(process_.hProcess, timeoutMs) == WAIT_OBJECT_0;
 }
 
 bool WraxApp::Close() const {
@@ -482,7 +472,7 @@ bool WraxApp::LoadInProgram(const std::string& dll, DWORD& module) const {
             GetProcAddress(GetModuleHandleA("kernel32.dll"), "LoadLibraryA")));
         HANDLE thread = CreateRemoteThread(process_.hProcess, nullptr, 0, load, remote, 0, nullptr);
         if (thread != nullptr) {
-            ran = WaitForSingleObject(thread, Scaled(kStepTimeoutMs)) == WAIT_OBJECT_0 &&
+            ran = WaitForSingleObject(thread, kStepTimeoutMs) == WAIT_OBJECT_0 &&
                   GetExitCodeThread(thread, &module);
             CloseHandle(thread);
         }

@@ -20,8 +20,6 @@ namespace wrax::e2e {
 // Every wait is bounded: a program that stops answering fails the test instead of hanging it.
 inline constexpr DWORD kStartTimeoutMs = 20000;
 inline constexpr DWORD kStepTimeoutMs = 5000;
-// A bound times the whole number in WRAX_TIMEOUT_SCALE, for a program run under emulation.
-DWORD Scaled(DWORD timeoutMs);
 
 // The program the tests start: WRAX_EXE when set, else the one built beside them.
 std::string ProgramUnderTest();

@@ -5,7 +5,6 @@
 #include <tlhelp32.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "control_ids.h"
 #include "main_window.h"

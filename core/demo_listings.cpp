@@ -112,6 +112,7 @@ DemoListings::Listing& DemoListings::Fresh(Listings& kept, const std::string& fo
     }
     if (made || !listing.keepsTimes || !stamp || listing.stamp != stamp) {
         listing.stamp = stamp;
+        listing.readLook = look_;
         read(listing, made);
     }
     return listing;
@@ -176,6 +177,12 @@ const std::vector<std::string>& DemoListings::Subfolders(const std::string& fold
     return Fresh(subfolders_, folder,
                  [&](Listing& listing, bool) { listing.names = platform::Subfolders(folder); })
         .names;
+}
+
+bool DemoListings::SubfoldersKept(const std::string& folder) const {
+    auto place = subfolders_.find(folder);
+    return place != subfolders_.end() && place->second.look == look_ &&
+           place->second.readLook != look_;
 }
 
 const std::string& DemoListings::UserFolder(platform::KnownFolder kind) {

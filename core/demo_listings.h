@@ -30,6 +30,9 @@ class DemoListings {
     const std::vector<std::string>& OtherFoldedNames(const std::string& folder);
     // The folder's subfolders, as platform::Subfolders gives them.
     const std::vector<std::string>& Subfolders(const std::string& folder);
+    // True when the folder's subfolders, asked in this look, were known unchanged without
+    // reading them again: none of them has moved away or been made again since the last look.
+    bool SubfoldersKept(const std::string& folder) const;
     // The user's folder of that kind, asked of the system once: it moves only when the user
     // moves it, and the next start sees that.
     const std::string& UserFolder(platform::KnownFolder kind);
@@ -61,8 +64,9 @@ class DemoListings {
         const GameInfo* numbersGame = nullptr;
         std::vector<int> numbers;
         bool used = true;
-        // The look that last asked the folder's time.
+        // The look that last asked the folder's time, and the one that last read the folder.
         unsigned look = 0;
+        unsigned readLook = 0;
     };
     using Listings = std::map<std::string, Listing>;
 

@@ -130,8 +130,12 @@ void FindDemoFolders(const AppState& state, Scan& scan, DemoListings& listings) 
             DemoFolderKind kind =
                 root.client == nullptr ? DemoFolderKind::GameFolder : DemoFolderKind::UserFolder;
             scan.folders.push_back({root.path, index, kind, true});
-            for (const std::string& subfolder : listings.Subfolders(root.path)) {
+            const std::vector<std::string>& subfolders = listings.Subfolders(root.path);
+            bool rootKept = listings.SubfoldersKept(root.path);
+            for (const std::string& subfolder : subfolders) {
                 DemoFolder demos = DemosFolderOf(root.path, subfolder, index, listings);
+                demos.gameDirSettled = rootKept;
+                demos.settled = rootKept && listings.SubfoldersKept(root.path + subfolder + '\\');
                 (demos.kind == DemoFolderKind::Base ? bases : mods)[index].push_back(demos);
             }
         }

@@ -78,6 +78,15 @@ void ForEachEnding(const std::vector<std::string>& names, const std::string& fol
     }
 }
 
+std::vector<std::string> FoldedSorted(const std::vector<std::string>& names) {
+    std::vector<std::string> folded;
+    for (const std::string& name : names) {
+        folded.push_back(platform::FoldCase(name));
+    }
+    std::sort(folded.begin(), folded.end());
+    return folded;
+}
+
 void SortUnique(std::vector<int>& numbers) {
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
@@ -95,7 +104,7 @@ DemoListings::Listing& DemoListings::Fresh(Listings& kept, const std::string& fo
     }
     listing.look = look_;
     // Taken before the folder is read: a name that comes during the reading moves it on.
-    std::optional<long long> stamp = platform::SettledStamp(folder);
+    std::optional<long long> stamp = StampOf(folder);
     if (!listing.keepsTimes) {
         // A folder stays on its volume: asked until the answer is yes, as a folder that is not
         // there yet has no volume to ask.
@@ -103,19 +112,24 @@ DemoListings::Listing& DemoListings::Fresh(Listings& kept, const std::string& fo
     }
     if (made || !listing.keepsTimes || !stamp || listing.stamp != stamp) {
         listing.stamp = stamp;
+        listing.readLook = look_;
         read(listing, made);
     }
     return listing;
 }
 
+std::optional<long long> DemoListings::StampOf(const std::string& folder) {
+    auto [place, made] = stamps_.try_emplace(folder);
+    if (made) {
+        place->second = platform::SettledStamp(folder);
+    }
+    return place->second;
+}
+
 DemoListings::Listing& DemoListings::Files(const std::string& folder) {
     return Fresh(files_, folder, [&](Listing& listing, bool made) {
         const std::vector<std::string> listed = platform::FileNames(folder);
-        std::vector<std::string> names;
-        for (const std::string& name : listed) {
-            names.push_back(platform::FoldCase(name));
-        }
-        std::sort(names.begin(), names.end());
+        std::vector<std::string> names = FoldedSorted(listed);
         // Both sorted: a name of the new listing missing from the old one is a file that came.
         // Names in a folder read the first time count too, unless it is the first pass's.
         bool came =
@@ -151,10 +165,24 @@ const std::vector<int>& DemoListings::StemNumbers(const std::string& folder,
     return listing.numbers;
 }
 
+const std::vector<std::string>& DemoListings::OtherFoldedNames(const std::string& folder) {
+    return Fresh(otherFiles_, folder,
+                 [&](Listing& listing, bool) {
+                     listing.names = FoldedSorted(platform::FileNames(folder));
+                 })
+        .names;
+}
+
 const std::vector<std::string>& DemoListings::Subfolders(const std::string& folder) {
     return Fresh(subfolders_, folder,
                  [&](Listing& listing, bool) { listing.names = platform::Subfolders(folder); })
         .names;
+}
+
+bool DemoListings::SubfoldersKept(const std::string& folder) const {
+    auto place = subfolders_.find(folder);
+    return place != subfolders_.end() && place->second.look == look_ &&
+           place->second.readLook != look_;
 }
 
 const std::string& DemoListings::UserFolder(platform::KnownFolder kind) {
@@ -167,11 +195,12 @@ const std::string& DemoListings::UserFolder(platform::KnownFolder kind) {
 
 void DemoListings::NewLook() {
     ++look_;
+    stamps_.clear();
 }
 
 void DemoListings::ForgetBelow(const std::string& folder) {
     NewLook();
-    for (Listings* kept : {&files_, &subfolders_}) {
+    for (Listings* kept : {&files_, &otherFiles_, &subfolders_}) {
         for (auto& [path, listing] : *kept) {
             if (path.size() >= folder.size() &&
                 EqualIgnoringCase(path.substr(0, folder.size()), folder)) {
@@ -217,6 +246,7 @@ std::vector<int> DemoListings::CountedNumbers(const std::string& foldedStem) con
 
 void DemoListings::ForgetUnused() {
     ForgetUnusedOf(files_);
+    ForgetUnusedOf(otherFiles_);
     ForgetUnusedOf(subfolders_);
     primed_ = true;
 }

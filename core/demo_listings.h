@@ -25,8 +25,14 @@ class DemoListings {
     // parsed again.
     const std::vector<int>& StemNumbers(const std::string& folder, const std::string& foldedStem,
                                         const GameInfo& game);
+    // The file names of a folder that holds no demos, as FoldedNames gives them: a file that
+    // comes there is no recording.
+    const std::vector<std::string>& OtherFoldedNames(const std::string& folder);
     // The folder's subfolders, as platform::Subfolders gives them.
     const std::vector<std::string>& Subfolders(const std::string& folder);
+    // True when the folder's subfolders, asked in this look, were known unchanged without
+    // reading them again: none of them has moved away or been made again since the last look.
+    bool SubfoldersKept(const std::string& folder) const;
     // The user's folder of that kind, asked of the system once: it moves only when the user
     // moves it, and the next start sees that.
     const std::string& UserFolder(platform::KnownFolder kind);
@@ -58,8 +64,9 @@ class DemoListings {
         const GameInfo* numbersGame = nullptr;
         std::vector<int> numbers;
         bool used = true;
-        // The look that last asked the folder's time.
+        // The look that last asked the folder's time, and the one that last read the folder.
         unsigned look = 0;
+        unsigned readLook = 0;
     };
     using Listings = std::map<std::string, Listing>;
 
@@ -68,13 +75,17 @@ class DemoListings {
     template <typename Read>
     Listing& Fresh(Listings& kept, const std::string& folder, Read read);
     Listing& Files(const std::string& folder);
+    // The folder's settled time, asked once a look: a game dir's files and subfolders share it.
+    std::optional<long long> StampOf(const std::string& folder);
     static void ForgetUnusedOf(Listings& kept);
     // Of the names just read in the folder, the last demo not among `before` becomes LastDemo.
     void NoteNewDemo(const std::string& folder, const std::vector<std::string>& names,
                      const std::vector<std::string>& before);
 
     Listings files_;
+    Listings otherFiles_;
     Listings subfolders_;
+    std::map<std::string, std::optional<long long>> stamps_;
     std::map<platform::KnownFolder, std::string> userFolders_;
     std::set<std::string> counted_;
     unsigned look_ = 1;

@@ -43,16 +43,22 @@ void CheckGameDirs(const GameInfo& game, const GameRoot& root, DemoListings& lis
         bool isBase = EqualIgnoringCase(gameDir, base);
         std::string mod = isBase ? std::string() : gameDir;
         std::string dir = root.path + gameDir + '\\';
+        // From the kept listing: most game dirs hold none of these files, and a look for a
+        // missing one would read the folder again each pass.
+        const std::vector<std::string>& names = listings.OtherFoldedNames(dir);
+        auto holds = [&](const char* name) {
+            return std::binary_search(names.begin(), names.end(), platform::FoldCase(name));
+        };
         for (const char* name : kScriptNames) {
             std::string text;
-            if ((root.client != nullptr || !isBase) && platform::IsPlainFile(dir + name)) {
+            if ((root.client != nullptr || !isBase) && holds(name)) {
                 bool copy = platform::ReadWholeFile(dir + name, text) && IsWraxScript(text);
                 (copy ? checks.copies : checks.strayScripts)
                     .push_back({dir + name, root.client, mod});
             }
         }
         std::string config;
-        if (game.savedConfig != nullptr &&
+        if (game.savedConfig != nullptr && holds(game.savedConfig) &&
             platform::ReadWholeFile(dir + game.savedConfig, config) && RecordsByItself(config)) {
             checks.autoRecording.push_back({dir + game.savedConfig, root.client, mod});
         }

@@ -16,6 +16,15 @@ bool SamePath(const std::string& a, const std::string& b) {
     return platform::FoldCase(a) == platform::FoldCase(b);
 }
 
+// From the folder's kept listing: a pass asks the disk only for the folder's time, where a look
+// for a missing name would make Wine read the whole folder again.
+bool HasSubfolder(DemoListings& listings, const std::string& folder, const std::string& name) {
+    const std::vector<std::string>& names = listings.Subfolders(folder);
+    const std::string folded = platform::FoldCase(name);
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& each) { return platform::FoldCase(each) == folded; });
+}
+
 const char* FindProgram(const std::string& folder, const GameInfo& game, const char* last) {
     if (last != nullptr && platform::IsPlainFile(folder + last)) {
         return last;
@@ -43,19 +52,22 @@ std::vector<GameRoot> RootsOf(const std::string& folder, const GameInfo& game,
         if (base.empty()) {
             continue;
         }
-        std::string path = base + client.homeFolder->subfolder;
+        const std::string subfolder = client.homeFolder->subfolder;
+        std::string path = base + subfolder;
         bool listed = std::any_of(roots.begin(), roots.end(),
                                   [&](const GameRoot& root) { return SamePath(root.path, path); });
-        if (!listed && platform::IsFolder(path)) {
+        if (!listed && HasSubfolder(listings, base, WithoutLastChar(subfolder))) {
             roots.push_back({std::move(path), client.name});
         }
     }
     return roots;
 }
 
-DemoFolder DemosFolderOf(const std::string& root, const std::string& subfolder, size_t game) {
-    std::string path = root + subfolder + '\\' + kDemoFolderName + '\\';
-    bool exists = platform::IsFolder(path);
+DemoFolder DemosFolderOf(const std::string& root, const std::string& subfolder, size_t game,
+                         DemoListings& listings) {
+    std::string gameDir = root + subfolder + '\\';
+    bool exists = HasSubfolder(listings, gameDir, kDemoFolderName);
+    std::string path = gameDir + kDemoFolderName + '\\';
     DemoFolderKind kind = EqualIgnoringCase(subfolder + '\\', kGames[game].baseSubfolder)
                               ? DemoFolderKind::Base
                               : DemoFolderKind::Mod;
@@ -118,8 +130,12 @@ void FindDemoFolders(const AppState& state, Scan& scan, DemoListings& listings) 
             DemoFolderKind kind =
                 root.client == nullptr ? DemoFolderKind::GameFolder : DemoFolderKind::UserFolder;
             scan.folders.push_back({root.path, index, kind, true});
-            for (const std::string& subfolder : listings.Subfolders(root.path)) {
-                DemoFolder demos = DemosFolderOf(root.path, subfolder, index);
+            const std::vector<std::string>& subfolders = listings.Subfolders(root.path);
+            bool rootKept = listings.SubfoldersKept(root.path);
+            for (const std::string& subfolder : subfolders) {
+                DemoFolder demos = DemosFolderOf(root.path, subfolder, index, listings);
+                demos.gameDirSettled = rootKept;
+                demos.settled = rootKept && listings.SubfoldersKept(root.path + subfolder + '\\');
                 (demos.kind == DemoFolderKind::Base ? bases : mods)[index].push_back(demos);
             }
         }

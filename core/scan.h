@@ -55,6 +55,11 @@ struct DemoFolder {
     DemoFolderKind kind;
     // False for a demos folder the game has not made yet, at its first recording there.
     bool exists;
+    // Known to be the same folder as at the last look, and its game dir the same: the names of
+    // the folders above each, up to the root, were not read again. A watch kept on one needs no
+    // check of which folder it is.
+    bool settled = false;
+    bool gameDirSettled = false;
     bool operator==(const DemoFolder& other) const {
         return path == other.path && game == other.game && kind == other.kind &&
                exists == other.exists;

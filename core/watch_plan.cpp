@@ -12,15 +12,16 @@ namespace {
 // deleted or made again changes the base folder's names.
 std::vector<WatchTarget> TargetsFor(const DemoFolder& folder) {
     if (!folder.HoldsDemos()) {
-        return {{folder.path, false, WatchFor::NewFolders, folder.game}};
+        return {{folder.path, false, WatchFor::NewFolders, folder.game, folder.settled}};
     }
     std::string parent =
         folder.path.substr(0, folder.path.size() - std::strlen(kDemoFolderName) - 1);
-    WatchTarget ofParent = {std::move(parent), false, WatchFor::NewFolders, folder.game};
+    WatchTarget ofParent = {std::move(parent), false, WatchFor::NewFolders, folder.game,
+                            folder.gameDirSettled};
     if (!folder.exists) {
         return {ofParent};
     }
-    WatchTarget ofFiles = {folder.path, false, WatchFor::NewFiles, folder.game};
+    WatchTarget ofFiles = {folder.path, false, WatchFor::NewFiles, folder.game, folder.settled};
     if (folder.kind == DemoFolderKind::Base) {
         return {ofFiles, ofParent};
     }

@@ -20,6 +20,8 @@ struct WatchTarget {
     bool subtree;
     WatchFor changes;
     size_t game;
+    // Known to be the same folder as at the last pass.
+    bool settled = false;
     bool operator==(const WatchTarget& other) const {
         return folder == other.folder && subtree == other.subtree && changes == other.changes &&
                game == other.game;

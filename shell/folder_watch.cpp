@@ -12,10 +12,17 @@ std::array<size_t, kGameCount> FolderWatch::Watch(const std::vector<WatchTarget>
     std::array<size_t, kGameCount> failed = {};
     std::vector<Watched> watched;
     for (const WatchTarget& target : targets) {
-        std::optional<FolderId> id = IdOf(target.folder);
         auto kept = std::find_if(watched_.begin(), watched_.end(), [&](const Watched& old) {
-            return old.target == target && old.handle && id && old.id == id;
+            return old.target == target && old.handle;
         });
+        // Opening the folder to tell which it is costs the most of a settled pass under Wine.
+        std::optional<FolderId> id;
+        if (kept == watched_.end() || !target.settled) {
+            id = IdOf(target.folder);
+            if (kept != watched_.end() && (!id || kept->id != id)) {
+                kept = watched_.end();
+            }
+        }
         if (kept != watched_.end()) {
             watched.push_back(std::move(*kept));
             watched_.erase(kept);

@@ -697,11 +697,11 @@ TEST_F(ControllerTest, APassAsksForEachGamesProgramOnceAndANotificationNotAtAll)
     struct Case {
         const char* what;
         std::function<void()> act;
-        size_t fileChecks;  // each game's program, and the mod's two scripts
+        size_t fileChecks;  // each game's program: the mod's scripts are found in its listing
         bool watchesDemos;
     };
     const Case cases[] = {
-        {"a tick", [&] { controller.tmrMakeConfig_Timer(); }, 2 + 2, true},
+        {"a tick", [&] { controller.tmrMakeConfig_Timer(); }, 2, true},
         {"nothing new in the demos folder", [&] { controller.DemoFolders_Change(demos); }, 0, true},
         // As the Recycle Bin does, and the game at its next recording.
         {"the demos folder moved away",
@@ -721,7 +721,7 @@ TEST_F(ControllerTest, APassAsksForEachGamesProgramOnceAndANotificationNotAtAll)
              temp.Write("Quake3/baseq3/demos/duel.dm_68", "");
              controller.DemoFolders_Change(demos);
          },
-         2 + 2, true},
+         2, true},
     };
     const WatchTarget ofDemos = {demos, false, WatchFor::NewFiles, 1};
     for (const Case& c : cases) {

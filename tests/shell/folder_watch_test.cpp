@@ -24,9 +24,12 @@ class FolderWatchTest : public ::testing::Test, protected testing::InstalledGame
         temp.MakeFolder("Quake3/baseq3/demos");
     }
 
-    // What a pass watches.
+    // What a pass watches, first of all or after the passes that kept these listings.
     std::array<size_t, kGameCount> WatchAsAPass() {
         DemoListings listings;
+        return WatchAsAPass(listings);
+    }
+    std::array<size_t, kGameCount> WatchAsAPass(DemoListings& listings) {
         WatchPlan plan = PlanWatch(ScanGames(state, listings).folders);
         std::array<size_t, kGameCount> failed = watch.Watch(plan.targets);
         for (size_t game = 0; game < kGameCount; ++game) {
@@ -96,6 +99,28 @@ TEST_F(FolderWatchTest, BeyondTheHandleLimitEveryGamesRootAndBaseStayWatched) {
         std::filesystem::remove_all(temp.Native("Quake2/mod" + std::to_string(mod)));
     }
     EXPECT_EQ(WatchAsAPass(), (std::array<size_t, kGameCount>{}));
+}
+
+// A mod's own folder names are not watched: a demos folder made again there is found by the next
+// pass, though the folders above it had long been settled.
+TEST_F(FolderWatchTest, AModsDemosFolderMadeAgainAmongSettledFoldersIsWatchedAfreshByTheNextPass) {
+    temp.MakeFolder("Quake3/mymod/demos");
+    temp.MakeFolder("Bin");
+    for (const char* folder : {"Quake3/mymod/demos", "Quake3/mymod", "Quake3"}) {
+        temp.SetChangedLongAgo(folder);
+    }
+    DemoListings listings;
+    WatchAsAPass(listings);
+    const std::vector<HANDLE> settled = watch.Handles();
+    WatchAsAPass(listings);
+    EXPECT_EQ(watch.Handles(), settled);
+    std::filesystem::rename(temp.Native("Quake3/mymod/demos"), temp.Native("Bin/demos"));
+    temp.MakeFolder("Quake3/mymod/demos");
+    Woken();
+    WatchAsAPass(listings);
+    ASSERT_FALSE(Woken());
+    temp.Write("Quake3/mymod/demos/duel.dm_68", "demo");
+    EXPECT_TRUE(Woken()) << "the mod's new folder";
 }
 
 TEST_F(FolderWatchTest, AFolderMovedOrMadeAgainWakesItsBaseAndIsWatchedAfreshByTheNextPass) {

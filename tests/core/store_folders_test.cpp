@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "installed_games.h"
 #include "temp_folder.h"
 
 #ifndef _WIN32
@@ -109,7 +110,6 @@ class StoreLookup : public ::testing::Test {
         SetRegistryText(RegistryRoot::CurrentUser, kSteamKey, "SteamPath", "");
         SetRegistryText(RegistryRoot::LocalMachine, kGogQuake2, "path", "");
         SetRegistryText(RegistryRoot::LocalMachine, kRetailQuake3, "INSTALLPATH", "");
-        platform::testing::SetKnownFolder(platform::KnownFolder::ProgramFiles, "");
     }
 
     // Steam writes its path with forward slashes.
@@ -187,8 +187,8 @@ TEST_F(StoreLookup, AGameInItsFolderStaysAndNothingFoundChangesNothing) {
 // the registry values.
 TEST_F(StoreLookup, TheMicrosoftStoresQuakeThreeComesAfterTheInstallers) {
     temp.MakeFolder("Program Files");
-    platform::testing::SetKnownFolder(platform::KnownFolder::ProgramFiles,
-                                      temp.Win("Program Files\\"));
+    testing::KnownFolderOverride programFiles(platform::KnownFolder::ProgramFiles,
+                                              temp.Win("Program Files\\"));
     Program("Program Files/ModifiableWindowsApps/Quake 3/EN/quake3.exe");
     const std::string store = temp.Win("Program Files\\ModifiableWindowsApps\\Quake 3\\EN\\");
     SetRegistryText(RegistryRoot::LocalMachine, kRetailQuake3, "INSTALLPATH", temp.Win("Retail"));

@@ -274,15 +274,22 @@ std::string EnsureTrailingBackslash(std::string path) {
     return path;
 }
 
-bool IsInstalled(const AppState& state, const GameInfo& game) {
+const char* InstalledProgram(const std::string& folder, const GameInfo& game, const char* first) {
+    if (first != nullptr && platform::IsPlainFile(folder + first)) {
+        return first;
+    }
     for (const ClientInfo& client : game.clients) {
         for (const char* program : client.programs) {
-            if (platform::IsPlainFile(state.*game.folder + program)) {
-                return true;
+            if (program != first && platform::IsPlainFile(folder + program)) {
+                return program;
             }
         }
     }
-    return false;
+    return nullptr;
+}
+
+bool IsInstalled(const AppState& state, const GameInfo& game) {
+    return InstalledProgram(state.*game.folder, game) != nullptr;
 }
 
 bool CachesScriptLength(const GameInfo& game) {

@@ -139,6 +139,10 @@ std::string WithoutLastChar(const std::string& text);
 
 std::string EnsureTrailingBackslash(std::string path);
 
+// One of the game's programs that the folder holds, `first` asked about before the others;
+// nullptr when it holds none.
+const char* InstalledProgram(const std::string& folder, const GameInfo& game,
+                             const char* first = nullptr);
 bool IsInstalled(const AppState& state, const GameInfo& game);
 
 // Whether a client of the game keeps a script's length (ClientInfo::cachesScriptLength).

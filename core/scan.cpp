@@ -25,20 +25,6 @@ bool HasSubfolder(DemoListings& listings, const std::string& folder, const std::
                        [&](const std::string& each) { return platform::FoldCase(each) == folded; });
 }
 
-const char* FindProgram(const std::string& folder, const GameInfo& game, const char* last) {
-    if (last != nullptr && platform::IsPlainFile(folder + last)) {
-        return last;
-    }
-    for (const ClientInfo& client : game.clients) {
-        for (const char* program : client.programs) {
-            if (program != last && platform::IsPlainFile(folder + program)) {
-                return program;
-            }
-        }
-    }
-    return nullptr;
-}
-
 // The game folder, then each port's folder for the user that exists and is not a folder listed
 // already: a game installed in that very folder is found there once.
 std::vector<GameRoot> RootsOf(const std::string& folder, const GameInfo& game,
@@ -105,7 +91,7 @@ Scan ScanGames(const AppState& state, DemoListings& listings, const Scan& previo
     Scan scan;
     for (const GameInfo& game : kGames) {
         GameScan& found = scan.games[IndexOf(game)];
-        found.program = FindProgram(state.*game.folder, game, previous.Of(game).program);
+        found.program = InstalledProgram(state.*game.folder, game, previous.Of(game).program);
         if (found.Installed()) {
             found.roots = RootsOf(state.*game.folder, game, listings);
         }

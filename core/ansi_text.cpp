@@ -71,4 +71,13 @@ std::string_view FitTail(std::string_view text, size_t maxBytes) {
     return text.substr(pos);
 }
 
+bool SamePath(const std::string& a, const std::string& b) {
+    return platform::FoldCase(a) == platform::FoldCase(b);
+}
+
+bool IsAtOrBelow(const std::string& path, const std::string& folder) {
+    const std::string folded = platform::FoldCase(folder);
+    return platform::FoldCase(path).compare(0, folded.size(), folded) == 0;
+}
+
 }  // namespace wrax

@@ -28,6 +28,14 @@ std::string_view FolderOf(std::string_view path);
 // count as two, but two folders never as one.
 bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
+// Whether two paths name the same file or folder as Windows compares them: case folded as the
+// file system folds it (platform::FoldCase), whatever the letters.
+bool SamePath(const std::string& a, const std::string& b);
+
+// Whether the path is the folder, given with its trailing backslash, or lies below it, compared
+// as SamePath compares.
+bool IsAtOrBelow(const std::string& path, const std::string& folder);
+
 // The longest start of the text, in whole characters, that has at most maxBytes bytes.
 std::string_view FitHead(std::string_view text, size_t maxBytes);
 

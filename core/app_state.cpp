@@ -9,7 +9,7 @@ const std::array<GameInfo, kGameCount> kGames = {{
     {.id = "Quake2",
      .folder = &AppState::Q2Folder,
      .base = &AppState::Q2Base,
-     .baseSubfolder = "baseq2\\",
+     .baseFolder = "baseq2",
      .defaultFolder = "C:\\Quake2\\",
      .settingsKey = "Q2Folder",
      .displayName = "Quake 2",
@@ -115,7 +115,7 @@ const std::array<GameInfo, kGameCount> kGames = {{
     {.id = "Quake3",
      .folder = &AppState::Q3Folder,
      .base = &AppState::Q3Base,
-     .baseSubfolder = "baseq3\\",
+     .baseFolder = "baseq3",
      .defaultFolder = "C:\\Quake3\\",
      .settingsKey = "Q3Folder",
      .displayName = "Quake 3",
@@ -133,9 +133,8 @@ const std::array<GameInfo, kGameCount> kGames = {{
           {"echo"}},
          {{"play sound/world/klaxon2"}, {"echo"}, {"echo \"[WRAX IS NOT RUNNING]\""}, {"echo"}},
      }},
-     // Quake3e records to .tmp and renames it when the recording stops (code/client/cl_main.c);
-     // CNQ3 writes .dm_68 (code/client/cl_main.cpp).
-     .demoExtensions = {".dm_#", ".tmp"},
+     // CNQ3 writes .dm_68 (code/client/cl_main.cpp); Quake3e's unfinished ending is below.
+     .demoExtensions = {".dm_#"},
      // The app and GOG game that ioquake3's Sys_SteamPath and Sys_GogPath look for
      // (code/sys/sys_win32.c), then the retail CD installer's key (read by Quake 3 tools and
      // engines alike, INSTALLPATH).
@@ -259,12 +258,23 @@ const GameInfo* FindGame(std::string_view id) {
 }
 
 void SetGameFolder(AppState& state, const GameInfo& game, std::string folder) {
-    state.*game.base = folder + game.baseSubfolder;
+    state.*game.base = GameDirPath(folder, game.baseFolder);
     state.*game.folder = std::move(folder);
 }
 
 std::string WithoutLastChar(const std::string& text) {
     return text.substr(0, LastCharStart(text));
+}
+
+std::string GameDirPath(const std::string& root, std::string_view gameDir) {
+    std::string path = root;
+    path += gameDir;
+    path += '\\';
+    return path;
+}
+
+std::string DemosPath(const std::string& gameDir) {
+    return GameDirPath(gameDir, kDemoFolderName);
 }
 
 std::string EnsureTrailingBackslash(std::string path) {

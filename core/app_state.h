@@ -93,7 +93,8 @@ struct GameInfo {
     const char* id;  // also the CurrentGame value
     std::string AppState::*folder;
     std::string AppState::*base;
-    const char* baseSubfolder;
+    // The game dir below the game folder that holds its own files, without a separator.
+    const char* baseFolder;
     const char* defaultFolder;
     const char* settingsKey;  // without its '='
     const char* displayName;
@@ -138,6 +139,15 @@ void SetGameFolder(AppState& state, const GameInfo& game, std::string folder);
 std::string WithoutLastChar(const std::string& text);
 
 std::string EnsureTrailingBackslash(std::string path);
+
+// The folder, below a base or mod folder, that a game records its demos into.
+inline constexpr const char* kDemoFolderName = "demos";
+
+// A game dir (a base or mod folder) below the folder that holds it, both with their trailing
+// backslash: "C:\Quake3\" and "baseq3" give "C:\Quake3\baseq3\".
+std::string GameDirPath(const std::string& root, std::string_view gameDir);
+// The demos folder of a game dir given with its trailing backslash.
+std::string DemosPath(const std::string& gameDir);
 
 // One of the game's programs that the folder holds, `first` asked about before the others;
 // nullptr when it holds none.

@@ -33,11 +33,11 @@ int FreeFrom(const std::vector<int>& numbers, int from) {
 }
 
 // The first number from `from` on that none of the lists holds.
-int FirstFreeFrom(const std::vector<const std::vector<int>*>& lists, int from) {
+int FirstFreeFrom(const std::vector<std::vector<int>>& lists, int from) {
     for (bool moved = true; moved;) {
         moved = false;
-        for (const std::vector<int>* numbers : lists) {
-            int free = FreeFrom(*numbers, from);
+        for (const std::vector<int>& numbers : lists) {
+            int free = FreeFrom(numbers, from);
             moved = moved || free != from;
             from = free;
         }
@@ -57,36 +57,25 @@ int LastOfSameLength(int number) {
 
 }  // namespace
 
-bool DemoAppeared(const AppState& state, const Scan& scan, DemoListings& listings) {
-    for (const DemoFolder& folder : scan.folders) {
-        if (folder.HoldsDemos()) {
-            listings.FoldedNames(folder.path);
-        }
-    }
-    bool appeared = listings.TakeAppeared();
-    if (appeared && !state.DemoName.empty()) {
-        listings.CountTaken(state.DemoName);
-    }
-    return appeared;
-}
-
 std::string FreshDemoName(const AppState& state, const Scan& scan, const Moment& now,
-                          DemoListings& listings) {
-    DemoAppeared(state, scan, listings);
+                          FolderCache& cache, const DemoLedger& ledger) {
     std::string firstStem;
     for (int first = 1; first <= kMaxDemoNumber;) {
         int last = LastOfSameLength(first);
         std::string stem = DemoStem(state.NamePrefix, state.NameFormat, now,
                                     NumberSuffix(first).size(), scan.rules);
         const std::string folded = platform::FoldCase(stem);
-        std::vector<const std::vector<int>*> lists;
-        for (const DemoFolder& folder : scan.folders) {
-            if (folder.HoldsDemos()) {
-                lists.push_back(&listings.StemNumbers(folder.path, folded, kGames[folder.game]));
+        std::vector<std::vector<int>> lists;
+        for (const GameInfo& game : kGames) {
+            for (const GameRoot& root : scan.Of(game).roots) {
+                for (const GameDir& dir : root.gameDirs) {
+                    if (dir.demos.exists) {
+                        lists.push_back(StemNumbers(cache.Files(dir.demos.path), folded, game));
+                    }
+                }
             }
         }
-        const std::vector<int> counted = listings.CountedNumbers(folded);
-        lists.push_back(&counted);
+        lists.push_back(ledger.TakenNumbers(folded));
         int free = FirstFreeFrom(lists, first);
         if (free <= last) {
             return stem + NumberSuffix(free);
@@ -100,8 +89,9 @@ std::string FreshDemoName(const AppState& state, const Scan& scan, const Moment&
 }
 
 std::string FreshDemoName(const AppState& state, const Moment& now) {
-    DemoListings listings;
-    return FreshDemoName(state, ScanGames(state, listings), now, listings);
+    FolderCache cache;
+    return FreshDemoName(state, ScanGames(state, cache, platform::AskKnownFolders()), now, cache,
+                         DemoLedger());
 }
 
 }  // namespace wrax

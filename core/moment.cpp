@@ -15,4 +15,16 @@ int DayOfWeek(const Moment& moment) {
     return Wrap(days, 7);
 }
 
+long long SecondsOf(const Moment& moment) {
+    // Howard Hinnant's days_from_civil.
+    long long year = moment.year - (moment.month <= 2 ? 1 : 0);
+    long long era = (year >= 0 ? year : year - 399) / 400;
+    long long yearOfEra = year - era * 400;
+    long long dayOfYear =
+        (153 * (moment.month + (moment.month > 2 ? -3 : 9)) + 2) / 5 + moment.day - 1;
+    long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    long long days = era * 146097 + dayOfEra - 719468;
+    return ((days * 24 + moment.hour) * 60 + moment.minute) * 60 + moment.second;
+}
+
 }  // namespace wrax

@@ -18,4 +18,8 @@ int Wrap(int value, int count);
 // 0 is Sunday.
 int DayOfWeek(const Moment& moment);
 
+// Seconds since the start of 1970 on the proleptic Gregorian calendar, the moment taken as UTC:
+// tells how far apart two moments are.
+long long SecondsOf(const Moment& moment);
+
 }  // namespace wrax

@@ -87,11 +87,38 @@ bool KeepsFolderTimes(const std::string& folder);
 // one timestamp stays valid for as long as the timestamp is unchanged.
 std::optional<long long> SettledStamp(const std::string& folder);
 
+// When a file's bytes last changed, in the system's own time units. Not settled while so recent
+// that a change made now might leave it as it is: a text read under a settled time stays valid
+// for as long as the time is unchanged.
+struct FileTime {
+    long long ticks;
+    bool settled;
+};
+// Nothing when the file is missing or is a folder.
+std::optional<FileTime> FileTimeOf(const std::string& path);
+
 // ProgramFiles is the 64-bit one on 64-bit Windows, whatever the program's own width.
 enum class KnownFolder { RoamingAppData, Documents, SavedGames, ProgramFiles, LocalAppData };
+inline constexpr size_t kKnownFolderCount = 5;
 
 // The user's folder of that kind, with its trailing backslash; empty when there is none.
 std::string KnownFolderPath(KnownFolder folder);
+
+// Every user's folder of those kinds, asked once: they move only when the user moves them, and
+// the next start sees that.
+struct KnownFolders {
+    std::string paths[kKnownFolderCount];
+    const std::string& operator[](KnownFolder folder) const {
+        return paths[static_cast<size_t>(folder)];
+    }
+};
+inline KnownFolders AskKnownFolders() {
+    KnownFolders folders;
+    for (size_t kind = 0; kind < kKnownFolderCount; ++kind) {
+        folders.paths[kind] = KnownFolderPath(static_cast<KnownFolder>(kind));
+    }
+    return folders;
+}
 
 enum class RegistryRoot { CurrentUser, LocalMachine };
 

@@ -20,9 +20,46 @@ namespace wrax::platform {
 
 namespace {
 
+// Compares as the stand-in's FoldCase folds.
+bool SameFolded(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto upper = [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+               return upper(x) == upper(y);
+           });
+}
+
+// Each part of the path that is missing as spelt, spelt as the folder's entry that differs from
+// it only in case: Windows finds names whatever their case.
+std::string WithFoundCase(const std::string& path) {
+    std::string found = path.front() == '/' ? "/" : "";
+    for (size_t start = found.size(); start < path.size();) {
+        size_t end = std::min(path.find('/', start), path.size());
+        std::string part = path.substr(start, end - start);
+        struct stat info;
+        if (!part.empty() && lstat((found + part).c_str(), &info) != 0) {
+            if (DIR* dir = opendir(found.empty() ? "." : found.c_str())) {
+                while (const dirent* entry = readdir(dir)) {
+                    if (SameFolded(entry->d_name, part)) {
+                        part = entry->d_name;
+                        break;
+                    }
+                }
+                closedir(dir);
+            }
+        }
+        found += part;
+        if (end < path.size()) {
+            found += '/';
+        }
+        start = end + 1;
+    }
+    return found;
+}
+
 std::string Native(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
+    struct stat info;
+    return path.empty() || lstat(path.c_str(), &info) == 0 ? path : WithFoundCase(path);
 }
 
 unsigned ansiCodePage = 1252;
@@ -254,21 +291,40 @@ bool KeepsFolderTimes(const std::string&) {
     return true;
 }
 
-std::optional<long long> SettledStamp(const std::string& folder) {
+namespace {
+
+// The entry's time of last change, and whether that is settled; nothing when it is missing or is
+// not of the kind asked for.
+std::optional<long long> StampOf(const std::string& path, bool folder, bool& settled) {
     ++calls.stamps;
     constexpr long long kNanoseconds = 1'000'000'000LL;
     struct stat info;
     timespec now;
-    if (stat(Native(folder).c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+    if (stat(Native(path).c_str(), &info) != 0 || S_ISDIR(info.st_mode) != folder ||
         clock_gettime(CLOCK_REALTIME, &now) != 0) {
         return std::nullopt;
     }
     long long changed = info.st_mtim.tv_sec * kNanoseconds + info.st_mtim.tv_nsec;
     // Two seconds: the coarsest timestamp resolution of any file system (FAT's).
-    if (now.tv_sec * kNanoseconds + now.tv_nsec - changed < 2 * kNanoseconds) {
+    settled = now.tv_sec * kNanoseconds + now.tv_nsec - changed >= 2 * kNanoseconds;
+    return changed;
+}
+
+}  // namespace
+
+std::optional<long long> SettledStamp(const std::string& folder) {
+    bool settled = false;
+    std::optional<long long> ticks = StampOf(folder, true, settled);
+    return settled ? ticks : std::nullopt;
+}
+
+std::optional<FileTime> FileTimeOf(const std::string& path) {
+    bool settled = false;
+    std::optional<long long> ticks = StampOf(path, false, settled);
+    if (!ticks) {
         return std::nullopt;
     }
-    return changed;
+    return FileTime{*ticks, settled};
 }
 
 std::string KnownFolderPath(KnownFolder folder) {

@@ -22,7 +22,7 @@ struct FileSystemCalls {
     size_t fileChecks = 0;    // IsPlainFile: the game programs and the stray scripts
     size_t folderChecks = 0;  // IsFolder
     size_t listings = 0;      // Subfolders and FileNames
-    size_t stamps = 0;        // SettledStamp
+    size_t stamps = 0;        // SettledStamp and FileTimeOf
 };
 const FileSystemCalls& Calls();
 

@@ -232,8 +232,39 @@ Moment LocalNow() {
     return Moment{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
 }
 
+namespace {
+
+// The ANSI code page's lead bytes, asked once: the code page stays while the program runs, and
+// asking for every byte of every name is most of the work of folding them.
+struct LeadBytes {
+    bool any = false;
+    bool lead[256] = {};
+    LeadBytes() {
+        CPINFO info;
+        if (!GetCPInfo(CP_ACP, &info) || info.MaxCharSize < 2) {
+            return;
+        }
+        for (int byte = 0; byte < 256; ++byte) {
+            lead[byte] = IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(byte)) != FALSE;
+            any = any || lead[byte];
+        }
+    }
+};
+
+const LeadBytes& AnsiLeadBytes() {
+    static const LeadBytes table;
+    return table;
+}
+
+bool IsAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
 bool IsLeadByte(char c) {
-    return IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(c)) != FALSE;
+    return AnsiLeadBytes().lead[static_cast<unsigned char>(c)];
 }
 
 bool IsDoubleByteChar(char lead, char trail) {
@@ -264,6 +295,16 @@ std::vector<std::string> FileNames(const std::string& folder) {
 }
 
 std::string FoldCase(std::string text) {
+    // Every ANSI code page keeps ASCII as it is, and no lead byte is below 0x80: most names fold
+    // without asking the system.
+    if (IsAscii(text)) {
+        for (char& c : text) {
+            if (c >= 'a' && c <= 'z') {
+                c = static_cast<char>(c - 'a' + 'A');
+            }
+        }
+        return text;
+    }
     // By way of Unicode, as NTFS compares names, and in no user's language: a Turkish dotless i
     // must not make two names of one.
     int size =
@@ -331,19 +372,38 @@ bool KeepsFolderTimes(const std::string& folder) {
            (lstrcmpiW(fileSystem, L"NTFS") == 0 || lstrcmpiW(fileSystem, L"ReFS") == 0);
 }
 
-std::optional<long long> SettledStamp(const std::string& folder) {
+namespace {
+
+// The entry's time of last change, and whether that is settled; nothing when it is missing or is
+// not of the kind asked for.
+std::optional<long long> StampOf(const std::string& path, bool folder, bool& settled) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(folder.c_str(), GetFileExInfoStandard, &data) ||
-        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+        ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) != folder) {
         return std::nullopt;
     }
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
     long long changed = TicksOf(data.ftLastWriteTime);
-    if (TicksOf(now) - changed < kSettledTicks) {
+    settled = TicksOf(now) - changed >= kSettledTicks;
+    return changed;
+}
+
+}  // namespace
+
+std::optional<long long> SettledStamp(const std::string& folder) {
+    bool settled = false;
+    std::optional<long long> ticks = StampOf(folder, true, settled);
+    return settled ? ticks : std::nullopt;
+}
+
+std::optional<FileTime> FileTimeOf(const std::string& path) {
+    bool settled = false;
+    std::optional<long long> ticks = StampOf(path, false, settled);
+    if (!ticks) {
         return std::nullopt;
     }
-    return changed;
+    return FileTime{*ticks, settled};
 }
 
 namespace {

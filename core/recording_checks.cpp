@@ -21,93 +21,70 @@ const unsigned long long kLongRecordingBytes = 100ull << 20;
 
 namespace {
 
-constexpr const char* kScriptNames[] = {kStartScriptName, kStopScriptName};
+constexpr struct {
+    const char* name;
+    ScriptKind kind;
+} kScripts[] = {{kStartScriptName, ScriptKind::Start}, {kStopScriptName, ScriptKind::Stop}};
 
-// What a script of that name holds: `start` for a start script.
-ScriptKind KindOf(const std::string& path, ScriptKind start) {
-    const std::string_view stop = kStopScriptName;
-    return path.size() >= stop.size() &&
-                   EqualIgnoringCase(std::string_view(path).substr(path.size() - stop.size()), stop)
-               ? ScriptKind::Stop
-               : start;
-}
-
-// The game dirs below `root` that a client searches before the base folder: in the game folder
+// The game dirs of `root` that a client searches before the base folder: in the game folder
 // each mod's, while the player runs that mod; in a port's folder for the user every game dir's,
 // the base's too, as the port searches that folder first. The scripts there are Wrax's own
 // copies when their header says so, else stray. Each game dir's saved config is read too.
-void CheckGameDirs(const GameInfo& game, const GameRoot& root, DemoListings& listings,
+void CheckGameDirs(const GameInfo& game, const GameRoot& root, FolderCache& cache,
                    GameChecks& checks) {
-    const std::string base = WithoutLastChar(game.baseSubfolder);
-    for (const std::string& gameDir : listings.Subfolders(root.path)) {
-        bool isBase = EqualIgnoringCase(gameDir, base);
-        std::string mod = isBase ? std::string() : gameDir;
-        std::string dir = root.path + gameDir + '\\';
-        // From the kept listing: most game dirs hold none of these files, and a look for a
-        // missing one would read the folder again each pass.
-        const std::vector<std::string>& names = listings.OtherFoldedNames(dir);
+    for (const GameDir& dir : root.gameDirs) {
+        // The game folder's base folder holds the scripts themselves, and Wrax writes there
+        // every pass, moving its time: it is not listed, and its saved config is asked for
+        // directly.
+        bool searchedFirst = root.client != nullptr || !dir.IsBase();
+        const Listing* names = searchedFirst ? &cache.Files(dir.path) : nullptr;
         auto holds = [&](const char* name) {
-            return std::binary_search(names.begin(), names.end(), platform::FoldCase(name));
+            return names == nullptr || names->Has(platform::FoldCase(name));
         };
-        for (const char* name : kScriptNames) {
-            std::string text;
-            if ((root.client != nullptr || !isBase) && holds(name)) {
-                bool copy = platform::ReadWholeFile(dir + name, text) && IsWraxScript(text);
-                (copy ? checks.copies : checks.strayScripts)
-                    .push_back({dir + name, root.client, mod});
+        for (const auto& script : kScripts) {
+            if (searchedFirst && holds(script.name)) {
+                GameDirFile file = {dir.path + script.name, root.client, dir.mod};
+                const std::string* text = cache.Text(file.path);
+                if (text != nullptr && IsWraxScript(*text)) {
+                    checks.copies.push_back({std::move(file), script.kind});
+                } else {
+                    checks.strayScripts.push_back(std::move(file));
+                }
             }
         }
-        std::string config;
-        if (game.savedConfig != nullptr && holds(game.savedConfig) &&
-            platform::ReadWholeFile(dir + game.savedConfig, config) && RecordsByItself(config)) {
-            checks.autoRecording.push_back({dir + game.savedConfig, root.client, mod});
+        if (game.savedConfig != nullptr && holds(game.savedConfig)) {
+            std::string path = dir.path + game.savedConfig;
+            const std::string* config = cache.Text(path);
+            if (config != nullptr && RecordsByItself(*config)) {
+                checks.autoRecording.push_back({std::move(path), root.client, dir.mod});
+            }
         }
     }
 }
 
-GameChecks CheckGame(const GameInfo& game, const GameScan& scan,
-                     const std::vector<DemoFolder>& demoFolders, DemoListings& listings,
-                     const FreeBytesOf& freeBytes) {
+GameChecks CheckGame(const GameInfo& game, const GameScan& scan, const GameOutcome& outcome,
+                     FolderCache& cache, const FreeBytesOf& freeBytes) {
     GameChecks checks;
     std::vector<std::string> recordsTo;
+    std::vector<std::string> demos;
     for (const GameRoot& root : scan.roots) {
-        CheckGameDirs(game, root, listings, checks);
+        CheckGameDirs(game, root, cache, checks);
         recordsTo.push_back(root.path);
-    }
-    if (game.unfinishedEnding != nullptr && scan.Installed()) {
-        std::vector<std::string> demos;
-        for (const DemoFolder& folder : demoFolders) {
-            if (folder.game == IndexOf(game) && folder.exists && folder.HoldsDemos()) {
-                demos.push_back(folder.path);
+        for (const GameDir& dir : root.gameDirs) {
+            if (dir.demos.exists) {
+                demos.push_back(dir.demos.path);
             }
         }
-        checks.cutShort = CutShortRecordings(demos, game.unfinishedEnding, listings);
+    }
+    if (game.unfinishedEnding != nullptr) {
+        checks.cutShort = CutShortRecordings(demos, game.unfinishedEnding, cache);
     }
     checks.lowRoom = DrivesLowOnRoom(recordsTo, kLongRecordingBytes, freeBytes);
-    return checks;
-}
-
-bool Contains(const std::vector<GameDirFile>& files, const std::string& path) {
-    return std::any_of(files.begin(), files.end(),
-                       [&](const GameDirFile& file) { return EqualIgnoringCase(file.path, path); });
-}
-
-// While the base folder's writes land in the VirtualStore, the scripts go where each port that
-// searches a folder for the user first will find them: the base game dir, made if missing, of
-// each such folder the scan found (the port has run).
-void AddCopiesForUser(const GameInfo& game, const GameScan& scan, GameChecks& checks) {
-    for (const GameRoot& root : scan.roots) {
-        std::string dir = root.path + game.baseSubfolder;
-        if (root.client == nullptr || !platform::MakeFolder(WithoutLastChar(dir))) {
-            continue;
-        }
-        for (const char* name : kScriptNames) {
-            if (!Contains(checks.copies, dir + name)) {
-                checks.copies.push_back({dir + name, root.client, {}});
-            }
-        }
-        checks.redirect->keptForUser.push_back({dir, root.client, {}});
+    if (!outcome.redirectedTo.empty() && !scan.roots.empty()) {
+        checks.redirect = Redirect{
+            GameDirPath(scan.roots.front().path, game.baseFolder), outcome.redirectedTo, {}};
     }
+    return checks;
 }
 
 // The words of the command that starts at `at`, as the console splits them: a command ends at a
@@ -173,25 +150,20 @@ bool RecordsByItself(const std::string& config) {
 }
 
 std::vector<std::string> CutShortRecordings(const std::vector<std::string>& demoFolders,
-                                            const std::string& ending, DemoListings& listings,
+                                            const std::string& ending, FolderCache& cache,
                                             const IsHeldOpen& heldOpen) {
     const std::string folded = platform::FoldCase(ending);
-    auto unfinished = [&](const std::string& name) {
-        return name.size() > folded.size() &&
-               name.compare(name.size() - folded.size(), folded.size(), folded) == 0;
-    };
     std::vector<std::string> found;
     for (const std::string& folder : demoFolders) {
-        const std::vector<std::string>& names = listings.FoldedNames(folder);
-        if (std::none_of(names.begin(), names.end(), unfinished)) {
-            continue;
-        }
-        // The kept listing holds names in one case only: the file's own is listed afresh.
-        for (const std::string& name : platform::FileNames(folder)) {
-            std::string path = folder + name;
+        for (const Entry& entry : cache.Files(folder).entries) {
+            if (entry.folded.size() <= folded.size() ||
+                entry.folded.compare(entry.folded.size() - folded.size(), folded.size(), folded) !=
+                    0) {
+                continue;
+            }
+            std::string path = folder + entry.name;
             std::optional<long long> age = platform::MillisecondsSinceChange(path);
-            if (unfinished(platform::FoldCase(name)) && age && *age >= kStoppedGrowingMs &&
-                !heldOpen(path)) {
+            if (age && *age >= kStoppedGrowingMs && !heldOpen(path)) {
                 found.push_back(std::move(path));
             }
         }
@@ -219,7 +191,7 @@ std::vector<LowRoom> DrivesLowOnRoom(const std::vector<std::string>& folders,
     for (const std::string& folder : folders) {
         std::string drive = DriveOf(folder);
         if (std::any_of(asked.begin(), asked.end(),
-                        [&](const std::string& seen) { return EqualIgnoringCase(seen, drive); })) {
+                        [&](const std::string& seen) { return SamePath(seen, drive); })) {
             continue;
         }
         std::optional<unsigned long long> free = freeBytes(folder);
@@ -234,63 +206,16 @@ std::vector<LowRoom> DrivesLowOnRoom(const std::vector<std::string>& folders,
     return low;
 }
 
-PassChecks CheckRecordings(const Scan& scan, DemoListings& listings, const FreeBytesOf& freeBytes) {
+PassChecks CheckRecordings(const Scan& scan, FolderCache& cache, const PassResult& pass,
+                           const FreeBytesOf& freeBytes) {
     PassChecks checks;
     for (const GameInfo& game : kGames) {
-        checks[IndexOf(game)] = CheckGame(game, scan.Of(game), scan.folders, listings, freeBytes);
+        if (scan.Of(game).Installed()) {
+            checks[IndexOf(game)] =
+                CheckGame(game, scan.Of(game), pass.games[IndexOf(game)], cache, freeBytes);
+        }
     }
     return checks;
-}
-
-void KeepCopiesLive(const AppState& state, const Scan& scan, const PassResult& pass,
-                    PassChecks& checks) {
-    for (const GameInfo& game : kGames) {
-        GameChecks& found = checks[IndexOf(game)];
-        const std::string& redirectedTo = pass.games[IndexOf(game)].redirectedTo;
-        if (!redirectedTo.empty()) {
-            found.redirect = Redirect{state.*game.base, redirectedTo, {}};
-            AddCopiesForUser(game, scan.Of(game), found);
-        }
-        std::vector<GameDirFile> live;
-        for (GameDirFile& copy : found.copies) {
-            ScriptKind kind = KindOf(copy.path, ScriptKind::Start);
-            // Not flushed: a pass lost to a power cut is written again by the next one.
-            if (platform::ReplaceFileWhole(copy.path, ScriptText(game, kind, state.DemoName),
-                                           platform::Durability::Cached)) {
-                live.push_back(std::move(copy));
-            } else if (platform::IsPlainFile(copy.path)) {
-                found.strayScripts.push_back(std::move(copy));
-            }
-        }
-        found.copies = std::move(live);
-        if (found.redirect) {
-            std::vector<GameDirFile>& kept = found.redirect->keptForUser;
-            kept.erase(std::remove_if(kept.begin(), kept.end(),
-                                      [&](const GameDirFile& dir) {
-                                          return !Contains(found.copies,
-                                                           dir.path + kStartScriptName);
-                                      }),
-                       kept.end());
-        }
-    }
-}
-
-void IdleCopies(const GameInfo& game, const GameChecks& checks, PassResult& result) {
-    for (const GameDirFile& copy : checks.copies) {
-        if (KindOf(copy.path, ScriptKind::Idle) != ScriptKind::Idle) {
-            continue;
-        }
-        // Flushed: the idle script must outlast the program.
-        bool idled = platform::ReplaceFileWhole(copy.path, ScriptText(game, ScriptKind::Idle, ""),
-                                                platform::Durability::Flushed);
-        (idled ? result.written : result.failed).push_back(copy.path);
-    }
-}
-
-void IdleCopies(const PassChecks& checks, PassResult& result) {
-    for (const GameInfo& game : kGames) {
-        IdleCopies(game, checks[IndexOf(game)], result);
-    }
 }
 
 }  // namespace wrax

@@ -1,7 +1,7 @@
 // What can still lose a recording after the scripts were written: a script the game runs instead
 // of Wrax's, scripts Windows put where the game does not look, a game that records by itself, a
-// recording cut short, or a drive too full for a long demo. Copies of Wrax's scripts where the
-// game looks first are kept live here too.
+// recording cut short, or a drive too full for a long demo. The checks only look; the copies of
+// Wrax's scripts they find are written with the scripts (script_copies.h).
 #pragma once
 
 #include <array>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app_state.h"
-#include "demo_listings.h"
+#include "folder_cache.h"
 #include "platform.h"
 #include "scan.h"
 #include "scripts.h"
@@ -26,6 +26,12 @@ struct GameDirFile {
     const char* client;
     // The mod whose folder holds it; empty in the base folder.
     std::string mod;
+};
+
+// A script of Wrax's own where a client looks before the base folder.
+struct ScriptCopy {
+    GameDirFile file;
+    ScriptKind kind;  // Start or Stop
 };
 
 // A wrax1.cfg or wrax0.cfg that a client finds before the one in the base folder and that Wrax
@@ -53,7 +59,7 @@ struct GameChecks {
     std::vector<LowRoom> lowRoom;
     // Scripts Wrax wrote, found where the game looks before the base folder: kept live with the
     // base folder's, not warned about.
-    std::vector<GameDirFile> copies = {};
+    std::vector<ScriptCopy> copies = {};
     // Saved settings that make the game record by itself.
     std::vector<GameDirFile> autoRecording = {};
     // Recordings the game never finished.
@@ -99,24 +105,12 @@ using IsHeldOpen = std::function<bool(const std::string& path)>;
 // recorded), have not changed for kStoppedGrowingMs and are held open by no program: recordings
 // the game never finished. Only read, never opened to write.
 std::vector<std::string> CutShortRecordings(const std::vector<std::string>& demoFolders,
-                                            const std::string& ending, DemoListings& listings,
+                                            const std::string& ending, FolderCache& cache,
                                             const IsHeldOpen& heldOpen = platform::IsHeldOpen);
 
-// Every check for every game the scan found installed, in its roots: a few file tests a game
-// dir and one free-space query a drive.
-PassChecks CheckRecordings(const Scan& scan, DemoListings& listings, const FreeBytesOf& freeBytes);
-
-// After a pass: writes its live scripts into every copy the checks found and, while Windows
-// redirects a base folder's writes, into the base game dir of each source port's folder for the
-// user that exists, which that port searches first. A copy that cannot be written is a stray
-// script again.
-void KeepCopiesLive(const AppState& state, const Scan& scan, const PassResult& pass,
-                    PassChecks& checks);
-
-// The idle start script into every start script copy of the game: when it moves to another
-// folder, whose pass finds its copies afresh.
-void IdleCopies(const GameInfo& game, const GameChecks& checks, PassResult& result);
-// At exit: the same for every game.
-void IdleCopies(const PassChecks& checks, PassResult& result);
+// Every check for every game the scan found installed, in its roots, after the pass's writes: a
+// few file tests a game dir and one free-space query a drive.
+PassChecks CheckRecordings(const Scan& scan, FolderCache& cache, const PassResult& pass,
+                           const FreeBytesOf& freeBytes);
 
 }  // namespace wrax

@@ -1,6 +1,7 @@
 // The one look at the disk a pass begins with: which games are installed and by which program,
-// the folders that hold their files, where they record demos and what their clients ask of a
-// name. The watch, the name search, the writes and the recording checks all read it.
+// the folders that hold their files, their game dirs and where they record demos, and what their
+// clients ask of a name. The watch, the ledger, the name search, the writes and the recording
+// checks all read it.
 #pragma once
 
 #include <array>
@@ -8,22 +9,45 @@
 #include <vector>
 
 #include "app_state.h"
-#include "demo_listings.h"
 #include "demo_name.h"
+#include "folder_cache.h"
 
 namespace wrax {
 
-// The folder, below the game's base folder or a mod's, that a game records its demos into.
-inline constexpr const char* kDemoFolderName = "demos";
+// The "demos" folder of a game dir.
+struct DemosFolder {
+    std::string path;  // with its trailing backslash
+    // False for a demos folder the game has not made yet, at its first recording there.
+    bool exists = false;
+    // Known to be the same folder as at the last look: the names of the folders above it, up to
+    // the root, were not read again. A watch kept on it needs no check of which folder it is.
+    bool settled = false;
+    bool operator==(const DemosFolder&) const = default;
+};
+
+// A base or mod folder.
+struct GameDir {
+    std::string path;  // with its trailing backslash
+    // The mod's folder name as the disk spells it; empty for the base folder.
+    std::string mod;
+    // Known to be the same folder as at the last look: its root's names were not read again.
+    bool settled = false;
+    DemosFolder demos;
+
+    bool IsBase() const { return mod.empty(); }
+    bool operator==(const GameDir&) const = default;
+};
 
 // A folder that holds a game's base and mod folders.
 struct GameRoot {
     std::string path;  // with its trailing backslash
     // The source port whose folder for the user's files it is; nullptr for the game folder.
-    const char* client;
-    bool operator==(const GameRoot& other) const {
-        return path == other.path && client == other.client;
-    }
+    const char* client = nullptr;
+    // The same folder as at the last scan, the game found in it then as now.
+    bool settled = false;
+    // The base folder first, if there, then the mods, as the disk lists them.
+    std::vector<GameDir> gameDirs = {};
+    bool operator==(const GameRoot&) const = default;
 };
 
 struct GameScan {
@@ -35,46 +59,13 @@ struct GameScan {
     std::vector<GameRoot> roots;
 
     bool Installed() const { return program != nullptr; }
-};
-
-// What a folder where demos are found is to its game.
-enum class DemoFolderKind {
-    // The game's own folder, or a source port's folder for the user's files: base and mod
-    // folders appear in it.
-    GameFolder,
-    UserFolder,
-    // The "demos" folder of the base folder, where the game records unless a mod is loaded.
-    Base,
-    // The "demos" folder of a mod folder.
-    Mod,
-};
-
-struct DemoFolder {
-    std::string path;  // with its trailing backslash
-    size_t game;       // the game's place in kGames
-    DemoFolderKind kind;
-    // False for a demos folder the game has not made yet, at its first recording there.
-    bool exists;
-    // Known to be the same folder as at the last look, and its game dir the same: the names of
-    // the folders above each, up to the root, were not read again. A watch kept on one needs no
-    // check of which folder it is.
-    bool settled = false;
-    bool gameDirSettled = false;
-    bool operator==(const DemoFolder& other) const {
-        return path == other.path && game == other.game && kind == other.kind &&
-               exists == other.exists;
-    }
-    // A base's or a mod's demos folder, not a root.
-    bool HoldsDemos() const { return kind == DemoFolderKind::Base || kind == DemoFolderKind::Mod; }
+    // The base folder of the game folder, when the scan found one.
+    const GameDir* BaseDir() const;
 };
 
 struct Scan {
     // In the order of kGames.
     std::array<GameScan, kGameCount> games;
-    // Every folder where the installed games record or where such folders appear: first each
-    // game's roots, so no game goes unseen; then the base folders' demos folders; then the mods',
-    // a game at a time in turn, so that a game with many does not push out the other's.
-    std::vector<DemoFolder> folders;
     // What every client of the installed games asks of a name.
     NameRules rules;
 
@@ -82,12 +73,13 @@ struct Scan {
 };
 
 // Looks at the disk for the pass: the program `previous` found is asked about first, so a
-// settled pass asks about one program name an installed game. Subfolders come from the kept
+// settled pass asks about one program name an installed game. Folder names come from the kept
 // listings.
-Scan ScanGames(const AppState& state, DemoListings& listings, const Scan& previous = {});
+Scan ScanGames(const AppState& state, FolderCache& cache, const platform::KnownFolders& known,
+               const Scan& previous = {});
 
-// The demos folders and the name rules again, from the roots and the kept listings: after a
-// change of folder names between passes, with the listings of what changed forgotten.
-void FindDemoFolders(const AppState& state, Scan& scan, DemoListings& listings);
+// The game dirs again, from the roots and the kept listings: after a change of folder names
+// between passes, with the listings of what changed forgotten.
+void FindGameDirs(Scan& scan, FolderCache& cache);
 
 }  // namespace wrax

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "demo_name.h"
+#include "demo_ledger.h"
 #include "demo_search.h"
 #include "maker.h"
 #include "platform.h"
@@ -26,13 +27,15 @@ bool HoldsBytes(const std::string& path, const std::string& bytes) {
     return platform::ReadWholeFile(path, current) && current == bytes;
 }
 
+// `cache` is given where the file may already hold the bytes: it is then left as it is.
 void WriteScript(const AppState& state, const GameInfo& game, ScriptKind kind,
-                 platform::Durability durability, PassResult& result) {
+                 platform::Durability durability, PassResult& result,
+                 FolderCache* cache = nullptr) {
     std::string path = ScriptPath(state, game, kind);
     std::string text = ScriptText(game, kind, state.DemoName);
     GameOutcome& outcome = result.games[IndexOf(game)];
-    // The stop script is the same in every pass: one that already holds its bytes is left as it is.
-    if ((kind == ScriptKind::Stop && HoldsBytes(path, text)) ||
+    const std::string* current = cache != nullptr ? cache->Text(path) : nullptr;
+    if ((current != nullptr && *current == text) ||
         platform::ReplaceFileWhole(path, text, durability)) {
         if (outcome.state == GameOutcome::State::NotInstalled) {
             outcome.state = GameOutcome::State::Written;
@@ -46,13 +49,6 @@ void WriteScript(const AppState& state, const GameInfo& game, ScriptKind kind,
             GameOutcome::State::Failed, path, error, !platform::IsFolder(state.*game.base), {}};
     }
     result.failed.push_back(std::move(path));
-}
-
-void WriteIdleScriptInto(const AppState& state, const GameInfo& game, PassResult& result) {
-    if (IsInstalled(state, game)) {
-        // Flushed: the idle script must outlast the program.
-        WriteScript(state, game, ScriptKind::Idle, platform::Durability::Flushed, result);
-    }
 }
 
 // Every header starts so: "// Wrax v2.02 Start Record Config File".
@@ -122,44 +118,40 @@ std::string RedirectedWrite(const std::string& path, const std::string& bytes,
 }
 
 PassResult WriteScripts(AppState& state, const Moment& now) {
-    DemoListings listings;
-    return WriteScripts(state, ScanGames(state, listings), now, listings);
+    FolderCache cache;
+    const platform::KnownFolders known = platform::AskKnownFolders();
+    Scan scan = ScanGames(state, cache, known);
+    state.DemoName = FreshDemoName(state, scan, now, cache, DemoLedger());
+    return WriteScripts(state, scan, cache, known);
 }
 
-PassResult WriteScripts(AppState& state, const Scan& scan, const Moment& now,
-                        DemoListings& listings) {
-    state.DemoName = FreshDemoName(state, scan, now, listings);
-    listings.ForgetUnused();
+PassResult WriteScripts(const AppState& state, const Scan& scan, FolderCache& cache,
+                        const platform::KnownFolders& known) {
     PassResult result;
     for (const GameInfo& game : kGames) {
         if (scan.Of(game).Installed()) {
             // Not flushed: a pass lost to a power cut is written again by the next one.
             WriteScript(state, game, ScriptKind::Start, platform::Durability::Cached, result);
-            WriteScript(state, game, ScriptKind::Stop, platform::Durability::Cached, result);
+            // The stop script is the same in every pass.
+            WriteScript(state, game, ScriptKind::Stop, platform::Durability::Cached, result,
+                        &cache);
             GameOutcome& outcome = result.games[IndexOf(game)];
             if (outcome.state == GameOutcome::State::Written) {
                 outcome.redirectedTo =
                     RedirectedWrite(ScriptPath(state, game, ScriptKind::Start),
                                     ScriptText(game, ScriptKind::Start, state.DemoName),
-                                    listings.UserFolder(platform::KnownFolder::LocalAppData));
+                                    known[platform::KnownFolder::LocalAppData]);
             }
         }
     }
     return result;
 }
 
-PassResult WriteIdleScript(const AppState& state, const GameInfo& game) {
-    PassResult result;
-    WriteIdleScriptInto(state, game, result);
-    return result;
-}
-
-PassResult WriteIdleScripts(const AppState& state) {
-    PassResult result;
-    for (const GameInfo& game : kGames) {
-        WriteIdleScriptInto(state, game, result);
+void WriteIdleScript(const AppState& state, const GameInfo& game, PassResult& result) {
+    if (IsInstalled(state, game)) {
+        // Flushed: the idle script must outlast the program.
+        WriteScript(state, game, ScriptKind::Idle, platform::Durability::Flushed, result);
     }
-    return result;
 }
 
 }  // namespace wrax

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app_state.h"
-#include "demo_listings.h"
+#include "folder_cache.h"
 #include "moment.h"
 #include "platform.h"
 #include "scan.h"
@@ -53,19 +53,17 @@ struct PassResult {
     std::array<GameOutcome, kGameCount> games;
 };
 
-// The refresh pass: a fresh DemoName (numbered past any demo already on disk), then start and
-// stop scripts for every game the scan found installed. A file that cannot be written is left as
-// it was and the pass goes on. Ends the pass of the kept listings.
-PassResult WriteScripts(AppState& state, const Scan& scan, const Moment& now,
-                        DemoListings& listings);
-// The same, the disk looked at afresh.
+// The start and stop scripts, under state.DemoName, for every game the scan found installed. A
+// file that cannot be written is left as it was and the pass goes on. A stop script that already
+// holds its bytes is left as it is.
+PassResult WriteScripts(const AppState& state, const Scan& scan, FolderCache& cache,
+                        const platform::KnownFolders& known);
+// A whole pass, the disk looked at afresh: a fresh DemoName, numbered past any demo already on
+// disk, then the scripts.
 PassResult WriteScripts(AppState& state, const Moment& now);
 
 // The idle start script in one game's base folder, if the game is installed there: a folder the
 // program no longer refreshes must not keep a live one.
-PassResult WriteIdleScript(const AppState& state, const GameInfo& game);
-
-// The shutdown pass: the idle start script for every installed game.
-PassResult WriteIdleScripts(const AppState& state);
+void WriteIdleScript(const AppState& state, const GameInfo& game, PassResult& result);
 
 }  // namespace wrax

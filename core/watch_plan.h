@@ -22,10 +22,20 @@ struct WatchTarget {
     size_t game;
     // Known to be the same folder as at the last pass.
     bool settled = false;
-    bool operator==(const WatchTarget& other) const {
+
+    bool operator==(const WatchTarget&) const = default;
+    // Asks for the same notification, whether or not the folder is known to be the same.
+    bool SameNotification(const WatchTarget& other) const {
         return folder == other.folder && subtree == other.subtree && changes == other.changes &&
                game == other.game;
     }
+};
+
+// What became of a target's notification.
+enum class WatchState {
+    Failed,     // the system would not watch it
+    Armed,      // watched from now on
+    Continued,  // the same notification as before, armed all along
 };
 
 struct WatchPlan {
@@ -34,9 +44,11 @@ struct WatchPlan {
     std::array<size_t, kGameCount> leftOut{};
 };
 
-// What to watch of the folders, in their order, within `limit` notifications: every root and
-// base folder for its folder names too, so a demos folder moved away or made again is watched
-// again at once.
-WatchPlan PlanWatch(const std::vector<DemoFolder>& folders, size_t limit = kMaxWatchedFolders);
+// What to watch of the scan's folders within `limit` notifications: first each game's roots, so
+// no game goes unseen; then the base folders' demos folders; then the mods', a game at a time in
+// turn, so that a game with many does not push out the other's. Every root and base folder is
+// watched for its folder names too, so a demos folder moved away or made again is watched again
+// at once.
+WatchPlan PlanWatch(const Scan& scan, size_t limit = kMaxWatchedFolders);
 
 }  // namespace wrax

@@ -3,12 +3,17 @@
 #include "ansi_text.h"
 #include "demo_search.h"
 #include "platform.h"
+#include "script_copies.h"
 #include "settings.h"
 #include "texts.h"
+#include "watch_plan.h"
 
 namespace wrax {
 
 namespace {
+
+// A drive's free room changes slowly, unless the game records: then a watch tells.
+constexpr long long kFreeRoomAskedSeconds = 60;
 
 // Runs every step even when one before it throws, then throws the first failure on: rethrown
 // from its own handler, as keeping it in a std::exception_ptr brings that type's runtime support
@@ -33,6 +38,7 @@ void RunEach(Step&& step, Rest&&... rest) {
 
 void Controller::Form_Load() {
     state_ = AppState{};
+    known_ = platform::AskKnownFolders();
     std::optional<std::string> folder = environment_.ProgramFolder();
     hasSettingsFile_ = folder.has_value();
     state_.AppFolder = folder ? EnsureTrailingBackslash(*folder) : std::string();
@@ -129,12 +135,15 @@ void Controller::DemoFolders_Change(const std::string& folder) {
         return;
     }
     // A folder come or gone there is watched at once, before the look for demos, as in a pass.
-    listings_.ForgetBelow(folder);
-    FindDemoFolders(state_, scan_, listings_);
+    cache_.BeginLook();
+    cache_.Forget(folder);
+    // The game may be recording: the room left on its drive is asked again.
+    freeRoom_.clear();
+    FindGameDirs(scan_, cache_);
     bool watchChanged = WatchDemoFolders();
     // A new file in a demos folder is the game recording, under whatever name its client made
     // of the start script's: give the next recording a name of its own at once.
-    if (DemoAppeared(state_, scan_, listings_)) {
+    if (NoteNewDemos()) {
         WriteLiveScripts();
     } else if (watchChanged) {
         // The last pass's outcome, with what is watched now.
@@ -213,10 +222,10 @@ void Controller::ChangeGameFolder(const GameInfo& game, const std::string& folde
     // Nobody refreshes the old folder's start script any more: replace it with the idle one, so
     // playing from there sounds the alarm instead of recording over an old demo. A spelling in
     // other case is the same folder on Windows, still in use.
-    if (!EqualIgnoringCase(state_.*game.folder, before.*game.folder)) {
-        PassResult idled = WriteIdleScript(before, game);
+    if (!SamePath(state_.*game.folder, before.*game.folder)) {
         // Its copies too: the next pass keeps live again those the game still finds first.
-        IdleCopies(game, lastChecks_[IndexOf(game)], idled);
+        PassResult idled;
+        IdleGame(before, game, lastChecks_[IndexOf(game)].copies, idled);
         lastChecks_[IndexOf(game)].copies.clear();
     }
 }
@@ -258,31 +267,65 @@ void Controller::WriteLiveScripts() {
     }
     ReadUnreadSettings();
     ReadNameBoxes();
-    scan_ = ScanGames(state_, listings_, scan_);
+    cache_.BeginLook();
+    // A change a watch has told of that the loop has not handled yet is looked at in this pass.
+    for (const std::string& folder : shell_.FoldersChanged()) {
+        cache_.Forget(folder);
+    }
+    scan_ = ScanGames(state_, cache_, known_, scan_);
     // Watched before the pass looks for demos on disk: one that appears after the look still
     // brings another pass.
     WatchDemoFolders();
+    NoteNewDemos();
     lastPassTime_ = environment_.Now();
-    lastPass_ = WriteScripts(state_, scan_, lastPassTime_, listings_);
-    lastChecks_ = CheckRecordings(scan_, listings_, [this](const std::string& folder) {
-        return environment_.FreeBytes(folder);
-    });
-    KeepCopiesLive(state_, scan_, lastPass_, lastChecks_);
+    state_.DemoName = FreshDemoName(state_, scan_, lastPassTime_, cache_, ledger_);
+    lastPass_ = WriteScripts(state_, scan_, cache_, known_);
+    lastChecks_ = CheckRecordings(scan_, cache_, lastPass_,
+                                  [this](const std::string& folder) { return FreeBytes(folder); });
+    KeepCopiesLive(state_, scan_, lastChecks_);
+    cache_.DropUnused();
     ShowPassOutcome(lastPassTime_);
 }
 
 // Every pass watches afresh what is there now, so a folder whose watch broke is watched again
 // within one pass.
 bool Controller::WatchDemoFolders() {
-    WatchPlan plan = PlanWatch(scan_.folders);
-    std::array<size_t, kGameCount> failed = shell_.WatchFolders(plan.targets);
-    std::array<size_t, kGameCount> leftOut = {};
-    for (size_t game = 0; game < kGameCount; ++game) {
-        leftOut[game] = plan.leftOut[game] + failed[game];
+    WatchPlan plan = PlanWatch(scan_);
+    std::vector<WatchState> states = shell_.WatchFolders(plan.targets);
+    std::array<size_t, kGameCount> leftOut = plan.leftOut;
+    std::vector<FolderCache::Watch> watches;
+    for (size_t i = 0; i < plan.targets.size(); ++i) {
+        const WatchTarget& target = plan.targets[i];
+        WatchState state = i < states.size() ? states[i] : WatchState::Failed;
+        if (state == WatchState::Failed) {
+            ++leftOut[target.game];
+        } else if (!target.subtree) {
+            watches.push_back(
+                {target.folder,
+                 target.changes == WatchFor::NewFiles ? Entries::Files : Entries::Subfolders,
+                 state == WatchState::Continued});
+        }
     }
+    cache_.SetWatches(watches);
     bool changed = leftOut != leftOut_;
     leftOut_ = leftOut;
     return changed;
+}
+
+bool Controller::NoteNewDemos() {
+    DemoNews news = ledger_.Compare(scan_, cache_);
+    ledger_.Note(scan_, cache_, news, state_.DemoName);
+    return news.appeared;
+}
+
+std::optional<unsigned long long> Controller::FreeBytes(const std::string& folder) {
+    const long long now = SecondsOf(lastPassTime_);
+    FreeRoom& room = freeRoom_[platform::FoldCase(DriveOf(folder))];
+    // A clock set back is no reason to keep an old answer.
+    if (!room.asked || now < *room.asked || now - *room.asked >= kFreeRoomAskedSeconds) {
+        room = {environment_.FreeBytes(folder), now};
+    }
+    return room.bytes;
 }
 
 void Controller::ShowPassOutcome(const Moment& time) {
@@ -318,7 +361,7 @@ void Controller::ShowPassOutcome(const Moment& time) {
     bool warn = !failing.empty() || !warned.empty() || settingsUnread_;
     std::string tip =
         failing.empty() && settingsUnread_ ? UnreadSettingsTip() : IconTip(failing, warned);
-    const std::string& lastDemo = listings_.LastDemo();
+    const std::string& lastDemo = ledger_.LastDemo();
     view_.SetIconLook(warn ? IconLook::Warning : IconLook::Normal,
                       TipWithLastDemo(tip, lastDemo.substr(FolderOf(lastDemo).size())));
 }
@@ -333,13 +376,13 @@ void Controller::UpdateNamePreview() {
     NameBoxes boxes = view_.ReadNameBoxes();
     preview.NamePrefix = boxes.prefix;
     preview.NameFormat = boxes.format;
-    view_.SetNamePreview(FreshDemoName(preview, scan_, environment_.Now(), listings_));
+    view_.SetNamePreview(FreshDemoName(preview, scan_, environment_.Now(), cache_, ledger_));
 }
 
 // The last demo seen, selected in its folder; should the player have moved it since, its
 // folder; before any, the first installed game's base demos folder that is there.
 std::optional<Controller::DemosView> Controller::DemosToShow() {
-    const std::string& lastDemo = listings_.LastDemo();
+    const std::string& lastDemo = ledger_.LastDemo();
     const std::string folder(FolderOf(lastDemo));
     if (!lastDemo.empty() && platform::IsPlainFile(lastDemo)) {
         return DemosView{folder, lastDemo};
@@ -348,7 +391,7 @@ std::optional<Controller::DemosView> Controller::DemosToShow() {
         return DemosView{folder, {}};
     }
     for (const GameInfo& game : kGames) {
-        std::string demos = state_.*game.base + kDemoFolderName + '\\';
+        std::string demos = DemosPath(state_.*game.base);
         if (scan_.Of(game).Installed() && platform::IsFolder(demos)) {
             return DemosView{std::move(demos), {}};
         }

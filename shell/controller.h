@@ -3,11 +3,13 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "app_state.h"
-#include "demo_listings.h"
+#include "demo_ledger.h"
+#include "folder_cache.h"
 #include "environment.h"
 #include "main_view.h"
 #include "recording_checks.h"
@@ -59,6 +61,12 @@ class Controller {
     void WriteLiveScripts();
     // True when what is left unwatched changed.
     bool WatchDemoFolders();
+    // Takes in what came into the demos folders since the ledger last looked; true when a file
+    // appeared.
+    bool NoteNewDemos();
+    // The free bytes of the folder's drive, asked of the system at most once a minute, and at
+    // once after a watched folder changed.
+    std::optional<unsigned long long> FreeBytes(const std::string& folder);
     void ShowPassOutcome(const Moment& time);
     void UpdateNamePreview();
     // What "Open demos folder" shows: the folder, and the demo it selects unless empty.
@@ -74,8 +82,18 @@ class Controller {
     ShellOps& shell_;
     Environment& environment_;
     AppState state_;
-    // Kept from pass to pass, so thousands of demos on disk cost a pass nothing.
-    DemoListings listings_;
+    // The user's folders, asked once.
+    platform::KnownFolders known_;
+    // Kept from pass to pass, so thousands of demos on disk cost a pass nothing. Each pass begins
+    // a look and ends by dropping what it no longer asked for; nothing else does either.
+    FolderCache cache_;
+    DemoLedger ledger_;
+    // The free bytes of each drive, by its folded name, and when they were asked.
+    struct FreeRoom {
+        std::optional<unsigned long long> bytes;
+        std::optional<long long> asked;
+    };
+    std::map<std::string, FreeRoom> freeRoom_;
     // What the last pass found on disk; its demos folders follow the folder names watched since.
     Scan scan_;
     PassResult lastPass_;

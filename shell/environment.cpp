@@ -1,6 +1,7 @@
 #include "environment.h"
 
 #include "platform.h"
+#include "script_copies.h"
 #include "settings.h"
 #include "store_folders.h"
 
@@ -23,9 +24,7 @@ bool CoreEnvironment::SaveSettings(const AppState& state) {
 }
 
 PassResult CoreEnvironment::WriteIdleScripts(const AppState& state, const PassChecks& lastChecks) {
-    PassResult result = wrax::WriteIdleScripts(state);
-    IdleCopies(lastChecks, result);
-    return result;
+    return IdleGames(state, lastChecks);
 }
 
 std::optional<unsigned long long> CoreEnvironment::FreeBytes(const std::string& folder) {

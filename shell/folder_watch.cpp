@@ -8,12 +8,12 @@ namespace wrax {
 static_assert(kMaxWatchedFolders == MAXIMUM_WAIT_OBJECTS - 1,
               "the message loop waits on the watched folders and its queue");
 
-std::array<size_t, kGameCount> FolderWatch::Watch(const std::vector<WatchTarget>& targets) {
-    std::array<size_t, kGameCount> failed = {};
+std::vector<WatchState> FolderWatch::Watch(const std::vector<WatchTarget>& targets) {
+    std::vector<WatchState> states;
     std::vector<Watched> watched;
     for (const WatchTarget& target : targets) {
         auto kept = std::find_if(watched_.begin(), watched_.end(), [&](const Watched& old) {
-            return old.target == target && old.handle;
+            return old.target.SameNotification(target) && old.handle;
         });
         // Opening the folder to tell which it is costs the most of a settled pass under Wine.
         std::optional<FolderId> id;
@@ -26,6 +26,7 @@ std::array<size_t, kGameCount> FolderWatch::Watch(const std::vector<WatchTarget>
         if (kept != watched_.end()) {
             watched.push_back(std::move(*kept));
             watched_.erase(kept);
+            states.push_back(WatchState::Continued);
             continue;
         }
         DWORD changes = target.changes == WatchFor::NewFiles ? FILE_NOTIFY_CHANGE_FILE_NAME
@@ -35,10 +36,11 @@ std::array<size_t, kGameCount> FolderWatch::Watch(const std::vector<WatchTarget>
         if (!handle) {
             // A share or a RAM disk without change notification, or a folder gone since the
             // pass looked: the emblem says so, and the next pass tries again.
-            ++failed[target.game];
+            states.push_back(WatchState::Failed);
             continue;
         }
         watched.push_back({target, id, std::move(handle)});
+        states.push_back(WatchState::Armed);
     }
     // What is not kept is closed here.
     watched_ = std::move(watched);
@@ -46,7 +48,24 @@ std::array<size_t, kGameCount> FolderWatch::Watch(const std::vector<WatchTarget>
     for (const Watched& each : watched_) {
         handles_.push_back(each.handle.Get());
     }
-    return failed;
+    return states;
+}
+
+std::vector<std::string> FolderWatch::Signalled() const {
+    std::vector<std::string> folders;
+    // The wait names the first signalled handle: asked again past it until none is. One question
+    // to the system while nothing changed.
+    for (size_t first = 0; first < handles_.size();) {
+        DWORD count = static_cast<DWORD>(handles_.size() - first);
+        DWORD woken = WaitForMultipleObjects(count, handles_.data() + first, FALSE, 0);
+        if (woken - WAIT_OBJECT_0 >= count) {
+            break;
+        }
+        first += woken - WAIT_OBJECT_0;
+        folders.push_back(watched_[first].target.folder);
+        ++first;
+    }
+    return folders;
 }
 
 std::optional<FolderWatch::FolderId> FolderWatch::IdOf(const std::string& folder) {

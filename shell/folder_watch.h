@@ -18,9 +18,11 @@ class FolderWatch {
   public:
     // Watches exactly these targets, in their order, keeping the notification of a folder
     // watched already while it is still the same folder: one moved away, whose handle would
-    // follow it, or made again, is watched afresh. A settled target is taken for the same. Returns,
-    // for each game, how many of its targets could not be watched.
-    std::array<size_t, kGameCount> Watch(const std::vector<WatchTarget>& targets);
+    // follow it, or made again, is watched afresh. A settled target is taken for the same.
+    // Returns what became of each target.
+    std::vector<WatchState> Watch(const std::vector<WatchTarget>& targets);
+    // The folders whose handles are signalled: a change not handled yet.
+    std::vector<std::string> Signalled() const;
     // One handle per watched folder, signalled on a change below it.
     const std::vector<HANDLE>& Handles() const { return handles_; }
     // The folder that handle watches.

@@ -114,8 +114,12 @@ std::optional<std::string> Program::BrowseForFolder(const std::string& title,
     return folder;
 }
 
-std::array<size_t, kGameCount> Program::WatchFolders(const std::vector<WatchTarget>& targets) {
+std::vector<WatchState> Program::WatchFolders(const std::vector<WatchTarget>& targets) {
     return watch_.Watch(targets);
+}
+
+std::vector<std::string> Program::FoldersChanged() {
+    return watch_.Signalled();
 }
 
 void Program::ShowInExplorer(const std::string& folder, const std::string& selected) {

@@ -35,7 +35,8 @@ class Program final : public ShellOps {
     void CloseHelp() override;
     std::optional<std::string> BrowseForFolder(const std::string& title,
                                                const std::string& current) override;
-    std::array<size_t, kGameCount> WatchFolders(const std::vector<WatchTarget>& targets) override;
+    std::vector<WatchState> WatchFolders(const std::vector<WatchTarget>& targets) override;
+    std::vector<std::string> FoldersChanged() override;
     void ShowInExplorer(const std::string& folder, const std::string& selected) override;
     void CloseAllWindows() override;
 

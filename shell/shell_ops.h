@@ -26,10 +26,10 @@ class ShellOps {
                                                        const std::string& current) = 0;
 
     // Watches exactly these targets from now on: a change calls the controller's
-    // DemoFolders_Change with the target's folder. Returns, for each game, how many of its
-    // targets could not be watched.
-    virtual std::array<size_t, kGameCount> WatchFolders(
-        const std::vector<WatchTarget>& targets) = 0;
+    // DemoFolders_Change with the target's folder. Returns what became of each target.
+    virtual std::vector<WatchState> WatchFolders(const std::vector<WatchTarget>& targets) = 0;
+    // The watched folders whose change has been told but not yet handled.
+    virtual std::vector<std::string> FoldersChanged() = 0;
 
     // Opens an Explorer window at the folder, with its file `selected` selected unless that is
     // empty.

@@ -34,19 +34,17 @@ std::string TimeOfDay(const Moment& time) {
 
 // "C:\Quake3\baseq3\" was picked where "C:\Quake3\" was meant: the parent, or nothing.
 std::optional<std::string> GameFolderAbove(const GameInfo& game, const std::string& folder) {
-    std::string_view base = game.baseSubfolder;
-    std::string_view above = FolderOf(std::string_view(folder).substr(0, LastCharStart(folder)));
-    if (folder.size() != above.size() + base.size() ||
-        !EqualIgnoringCase(std::string_view(folder).substr(above.size()), base)) {
+    std::string above(FolderOf(std::string_view(folder).substr(0, LastCharStart(folder))));
+    if (above.empty() || !SamePath(folder, GameDirPath(above, game.baseFolder))) {
         return std::nullopt;
     }
-    return std::string(above);
+    return above;
 }
 
 // A game program without its base folder beside it: most often a folder other than the game's
 // was picked.
 std::string MissingBaseFolderHint(const GameInfo& game, const AppState& state) {
-    const std::string base = WithoutLastChar(game.baseSubfolder);
+    const std::string base = game.baseFolder;
     return WithoutLastChar(state.*game.folder) + " has no " + base + " folder: pick the folder " +
            game.displayName + " is installed in, the one that holds " + base + ".";
 }
@@ -207,7 +205,7 @@ std::string GameStateText(const GameInfo& game, const AppState& state, const Gam
     std::string text = name + ": no game program in " + WithoutLastChar(folder) +
                        ", so no scripts are written there.";
     if (std::optional<std::string> above = GameFolderAbove(game, folder)) {
-        text += "\r\nThis is the game's " + std::string(WithoutLastChar(game.baseSubfolder)) +
+        text += "\r\nThis is the game's " + std::string(game.baseFolder) +
                 " folder: pick the folder above it, " + WithoutLastChar(*above) + ", instead.";
     }
     return text;

@@ -5,7 +5,11 @@
 #include <string>
 
 #include "app_state.h"
+#include "demo_ledger.h"
+#include "demo_search.h"
+#include "folder_cache.h"
 #include "moment.h"
+#include "scan.h"
 #include "temp_folder.h"
 
 #ifndef _WIN32
@@ -38,6 +42,34 @@ struct InstalledGames {
 
     TempFolder temp;
     AppState state;
+};
+
+// What the program keeps from pass to pass, and its passes as the controller runs them.
+struct KeptPasses {
+    // A pass's look for demos and the name it makes.
+    std::string Pass(AppState& state, const Moment& now) {
+        cache.BeginLook();
+        scan = ScanGames(state, cache, known, scan);
+        ledger.Note(scan, cache, ledger.Compare(scan, cache), state.DemoName);
+        std::string name = FreshDemoName(state, scan, now, cache, ledger);
+        cache.DropUnused();
+        return name;
+    }
+    // What the program does when a watch tells of a change at or below the folder: true when a
+    // file appeared in a demos folder.
+    bool Told(const AppState& state, const std::string& folder) {
+        cache.BeginLook();
+        cache.Forget(folder);
+        FindGameDirs(scan, cache);
+        DemoNews news = ledger.Compare(scan, cache);
+        ledger.Note(scan, cache, news, state.DemoName);
+        return news.appeared;
+    }
+
+    platform::KnownFolders known = platform::AskKnownFolders();
+    FolderCache cache;
+    DemoLedger ledger;
+    Scan scan;
 };
 
 #ifndef _WIN32

@@ -31,9 +31,7 @@ struct Install : wrax::testing::InstalledGames {
     // the game's base demos folder.
     void AddDemos(const wrax::GameInfo& game, int count, int others) {
         std::string folder =
-            std::string(game.id) + "/" + game.baseSubfolder + wrax::kDemoFolderName;
-        std::replace(folder.begin(), folder.end(), '\\', '/');
-        folder += '/';
+            std::string(game.id) + "/" + game.baseFolder + "/" + wrax::kDemoFolderName + "/";
         // Quake 3's protocol 68 in place of the '#'.
         std::string extension = game.demoExtensions.front();
         if (size_t hash = extension.find('#'); hash != std::string::npos) {
@@ -66,13 +64,47 @@ Install& InstallWithDemos(int count, int others) {
     return place->second;
 }
 
+// What the program keeps from pass to pass, and a pass as it makes it: the name, then the
+// scripts.
+struct KeptPasses : wrax::testing::KeptPasses {
+    wrax::PassResult Write(wrax::AppState& state) {
+        state.DemoName = Pass(state, kMoment);
+        return wrax::WriteScripts(state, scan, cache, known);
+    }
+};
+
+// What each run asks the file system, per pass: program-name checks, folder checks, listings and
+// folder and file times. Every benchmark counts them, as a table of results has one set of
+// columns.
+class FileSystemCalls {
+  public:
+    explicit FileSystemCalls(benchmark::State& bench)
+        : bench_(bench), before_(wrax::platform::testing::Calls()) {}
+    ~FileSystemCalls() {
+        const wrax::platform::testing::FileSystemCalls& after = wrax::platform::testing::Calls();
+        auto perPass = [](size_t counted) {
+            return benchmark::Counter(static_cast<double>(counted),
+                                      benchmark::Counter::kAvgIterations);
+        };
+        bench_.counters["fileChecks"] = perPass(after.fileChecks - before_.fileChecks);
+        bench_.counters["folderChecks"] = perPass(after.folderChecks - before_.folderChecks);
+        bench_.counters["listings"] = perPass(after.listings - before_.listings);
+        bench_.counters["times"] = perPass(after.stamps - before_.stamps);
+    }
+    FileSystemCalls(const FileSystemCalls&) = delete;
+    FileSystemCalls& operator=(const FileSystemCalls&) = delete;
+
+  private:
+    benchmark::State& bench_;
+    wrax::platform::testing::FileSystemCalls before_;
+};
+
 // Passes one after another, as the program makes them, keeping the folders' listings.
 void Passes(benchmark::State& bench, wrax::AppState& state, const std::string& name) {
-    wrax::DemoListings listings;
-    wrax::Scan scan;
+    KeptPasses kept;
+    FileSystemCalls counted(bench);
     for (auto _ : bench) {
-        scan = wrax::ScanGames(state, listings, scan);
-        wrax::PassResult result = wrax::WriteScripts(state, scan, kMoment, listings);
+        wrax::PassResult result = kept.Write(state);
         if (result.written.size() != 4 || state.DemoName != name) {
             bench.SkipWithError("the pass did not write all four scripts under the free name");
             break;
@@ -99,11 +131,12 @@ void FreshName(benchmark::State& bench) {
     int count = static_cast<int>(bench.range(0));
     Install& install = InstallWithDemos(count, 0);
     const std::string expected = Install::kName + wrax::NumberSuffix(count + 1);
-    wrax::DemoListings listings;
-    const wrax::Scan scan = wrax::ScanGames(install.state, listings);
+    KeptPasses kept;
+    kept.Pass(install.state, kMoment);
+    FileSystemCalls counted(bench);
     for (auto _ : bench) {
-        const std::string name = wrax::FreshDemoName(install.state, scan, kMoment, listings);
-        listings.ForgetUnused();
+        const std::string name =
+            wrax::FreshDemoName(install.state, kept.scan, kMoment, kept.cache, kept.ledger);
         if (name != expected) {
             bench.SkipWithError("the name found is not the first free one");
             break;
@@ -115,7 +148,8 @@ BENCHMARK(FreshName)->Arg(1)->Arg(100)->Arg(10000)->UseRealTime()->Unit(benchmar
 // What a recording costs the next pass: one reading of a demos folder of 10,000.
 void FolderListing(benchmark::State& bench) {
     Install& install = InstallWithDemos(5000, 5000);
-    const std::string folder = install.state.Q3Base + wrax::kDemoFolderName + '\\';
+    const std::string folder = wrax::DemosPath(install.state.Q3Base);
+    FileSystemCalls counted(bench);
     for (auto _ : bench) {
         if (wrax::platform::FileNames(folder).size() != 10000) {
             bench.SkipWithError("the listing did not find the folder's 10,000 demos");
@@ -134,10 +168,13 @@ void RecordingChecks(benchmark::State& bench) {
             install.temp.MakeFolder(std::string(game.id) + "/mod" + std::to_string(mod));
         }
     }
-    wrax::DemoListings listings;
-    const wrax::Scan scan = wrax::ScanGames(install.state, listings);
+    KeptPasses kept;
+    const wrax::PassResult pass = kept.Write(install.state);
+    FileSystemCalls counted(bench);
     for (auto _ : bench) {
-        if (wrax::CheckRecordings(scan, listings, wrax::platform::FreeBytes)[1].Found()) {
+        kept.cache.BeginLook();
+        if (wrax::CheckRecordings(kept.scan, kept.cache, pass, wrax::platform::FreeBytes)[1]
+                .Found()) {
             bench.SkipWithError("the checks found a stray script or a full drive");
             break;
         }
@@ -145,9 +182,8 @@ void RecordingChecks(benchmark::State& bench) {
 }
 BENCHMARK(RecordingChecks)->Arg(0)->Arg(10)->Arg(100)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// A pass as the program makes it once nothing changes on disk: the watch planned, the scripts
-// written under a free name, the recordings checked. Counts what it asks the file system, per
-// pass: program-name checks, folder checks, listings and folder times.
+// A pass as the program makes it once nothing changes on disk: the scripts written under a free
+// name, the watch planned, the recordings checked.
 void SettledPass(benchmark::State& bench) {
     Install& install = InstallWithDemos(100, 100);
     for (const wrax::GameInfo& game : wrax::kGames) {
@@ -159,32 +195,23 @@ void SettledPass(benchmark::State& bench) {
         }
         install.temp.SetChangedLongAgo(game.id);
     }
-    wrax::DemoListings listings;
-    wrax::Scan scan;
+    KeptPasses kept;
     auto pass = [&] {
-        scan = wrax::ScanGames(install.state, listings, scan);
-        wrax::PlanWatch(scan.folders);
-        wrax::WriteScripts(install.state, scan, kMoment, listings);
-        return wrax::CheckRecordings(scan, listings, wrax::platform::FreeBytes)[1].Found();
+        wrax::PassResult result = kept.Write(install.state);
+        wrax::PlanWatch(kept.scan);
+        return wrax::CheckRecordings(kept.scan, kept.cache, result, wrax::platform::FreeBytes)[1]
+            .Found();
     };
     // The first pass reads every folder; the second finds them settled.
     pass();
     pass();
-    const wrax::platform::testing::FileSystemCalls before = wrax::platform::testing::Calls();
+    FileSystemCalls counted(bench);
     for (auto _ : bench) {
         if (pass()) {
             bench.SkipWithError("the checks found a stray script or a full drive");
             break;
         }
     }
-    const wrax::platform::testing::FileSystemCalls& after = wrax::platform::testing::Calls();
-    auto perPass = [&](size_t counted) {
-        return benchmark::Counter(static_cast<double>(counted), benchmark::Counter::kAvgIterations);
-    };
-    bench.counters["fileChecks"] = perPass(after.fileChecks - before.fileChecks);
-    bench.counters["folderChecks"] = perPass(after.folderChecks - before.folderChecks);
-    bench.counters["listings"] = perPass(after.listings - before.listings);
-    bench.counters["folderTimes"] = perPass(after.stamps - before.stamps);
 }
 BENCHMARK(SettledPass)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
@@ -200,6 +227,7 @@ bool WriteInPlace(const std::string& path, const std::string& bytes) {
 void BareWrites(benchmark::State& bench) {
     Install install;
     install.state.DemoName = wrax::MakeDemoName("", wrax::kDefaultNameFormat, kMoment);
+    FileSystemCalls counted(bench);
     for (auto _ : bench) {
         for (const wrax::GameInfo& game : wrax::kGames) {
             for (ScriptKind kind : {ScriptKind::Start, ScriptKind::Stop}) {

@@ -25,17 +25,10 @@ class DemoSearch : public ::testing::Test, protected testing::InstalledGames {
         state.NamePrefix = "ctf_";
     }
 
-    // The name a pass of the program finds, the listings kept from one to the next.
-    std::string Pass(DemoListings& listings) {
-        std::string name = FreshDemoName(state, ScanGames(state, listings), kJan9, listings);
-        listings.ForgetUnused();
-        return name;
-    }
-
-    // What the program does when a watch tells of a change at or below the folder.
-    bool Told(DemoListings& listings, const std::string& folder) {
-        listings.ForgetBelow(folder);
-        return DemoAppeared(state, ScanGames(state, listings), listings);
+    // The name a pass of the program finds, what it keeps kept from one to the next.
+    std::string Pass(testing::KeptPasses& kept) { return kept.Pass(state, kJan9); }
+    bool Told(testing::KeptPasses& kept, const std::string& folder) {
+        return kept.Told(state, folder);
     }
 };
 
@@ -129,7 +122,7 @@ TEST_F(DemoSearch, KeptListingsFollowEveryDemoThatComesOrGoes) {
         }
     };
     settle();
-    DemoListings listings;
+    testing::KeptPasses listings;
     EXPECT_EQ(Pass(listings), kName);
     temp.Write("Quake3/cpma/demos/" + kName + ".dm_68", "");
     EXPECT_EQ(Pass(listings), kName + "-2");
@@ -152,7 +145,7 @@ TEST_F(DemoSearch, AnyNewFileInADemosFolderTakesTheNameTheStartScriptHeld) {
     // The files there before the first look are no recording of this run.
     temp.Write("Quake3/baseq3/demos/old.dm_68", "");
     state.DemoName = "ctf_earlier";
-    DemoListings listings;
+    testing::KeptPasses listings;
     state.DemoName = Pass(listings);
     ASSERT_EQ(state.DemoName, kName);
 
@@ -210,26 +203,14 @@ TEST_F(DemoSearch, QuakeTwosRulesHoldWhileItIsInstalled) {
     temp.Write("Quake3/baseq3/demos/__-.dm_68", "");
     EXPECT_EQ(FreshDemoName(state, kJan9), "__--2");
 
-    // The original's demo path, "./<game dir>/demos/<name>.dm2", fits its 128 bytes with the
-    // longest subfolder as the game dir.
+    // The original's demo path limit goes with it.
     state.NamePrefix = std::string(70, 'p');
-    state.NameFormat = "ddmmmyy-hhnnss";
-    // A game dir that leaves a name 40 bytes.
-    const std::string mod(127 - std::string("./").size() - std::string("/demos/.dm2").size() - 40,
-                          'm');
-    temp.MakeFolder("Quake2/" + mod);
-    std::string name = FreshDemoName(state, kJan9);
-    EXPECT_EQ(name.size(), 40u) << name;
-    EXPECT_EQ(("./" + mod + "/demos/" + name + ".dm2").size(), 127u) << name;
-    EXPECT_EQ(name.substr(name.size() - 14), "09Jan00-062529");
-    // However deep, a name keeps room for its time and number.
     temp.MakeFolder("Quake2/" + std::string(150, 'm'));
     EXPECT_EQ(FreshDemoName(state, kJan9).size(), kMinDemoNameBytes);
 
     std::filesystem::remove(temp.Native("Quake2/quake2.exe"));
     EXPECT_EQ(FreshDemoName(state, kJan9).size(), kMaxDemoNameBytes);
     state.NamePrefix = "";
-    state.NameFormat = "-_-";
     EXPECT_EQ(FreshDemoName(state, kJan9), "-_-");
 }
 
@@ -279,14 +260,19 @@ TEST_F(DemoSearch, QuakeTwosNameFitsThePathTheOriginalOpensFromItsGameFolder) {
         std::string name = FreshDemoName(state, kJan9);
         EXPECT_EQ(name.size(), c.nameBytes) << name;
         EXPECT_EQ(name.substr(name.size() - 14), "09Jan00-062529");
+        if (c.modBytes != 0) {
+            EXPECT_EQ(("./" + std::string(c.modBytes, 'm') + "/demos/" + name + ".dm2").size(),
+                      127u)
+                << name;
+        }
     }
 }
 
 TEST_F(DemoSearch, TheLastDemoIsTheLastGamesDemoThatCameSpelledAsOnDisk) {
     temp.Write("Quake3/baseq3/demos/old.dm_68", "");
-    DemoListings listings;
+    testing::KeptPasses listings;
     Pass(listings);
-    EXPECT_EQ(listings.LastDemo(), "") << "a demo there before the first look did not come";
+    EXPECT_EQ(listings.ledger.LastDemo(), "") << "a demo there before the first look did not come";
     struct Case {
         const char* file;
         const char* last;
@@ -304,7 +290,7 @@ TEST_F(DemoSearch, TheLastDemoIsTheLastGamesDemoThatCameSpelledAsOnDisk) {
     for (const Case& c : cases) {
         temp.Write(c.file, "");
         Pass(listings);
-        EXPECT_EQ(listings.LastDemo(), temp.Win(c.last)) << c.file;
+        EXPECT_EQ(listings.ledger.LastDemo(), temp.Win(c.last)) << c.file;
     }
 }
 

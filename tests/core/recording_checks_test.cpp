@@ -8,6 +8,7 @@
 #include "fixed_files.h"
 #include "installed_games.h"
 #include "platform.h"
+#include "script_copies.h"
 
 namespace wrax {
 namespace {
@@ -33,13 +34,15 @@ class RecordingChecks : public ::testing::Test, protected testing::InstalledGame
         temp.MakeFolder("Quake3/baseq3/demos");
     }
 
-    // The checks of a pass, on what a scan finds now.
-    PassChecks Checks(DemoListings& listings) {
-        return CheckRecordings(ScanGames(state, listings), listings, platform::FreeBytes);
+    // The checks of a pass, on what a scan finds now, after writes that had `pass` as outcome.
+    PassChecks Checks(testing::KeptPasses& kept, const PassResult& pass = {}) {
+        kept.cache.BeginLook();
+        kept.scan = ScanGames(state, kept.cache, kept.known, kept.scan);
+        return CheckRecordings(kept.scan, kept.cache, pass, platform::FreeBytes);
     }
     PassChecks Checks() {
-        DemoListings listings;
-        return Checks(listings);
+        testing::KeptPasses kept;
+        return Checks(kept);
     }
 
     std::vector<std::string> StrayPaths(const GameInfo& game) {
@@ -57,7 +60,7 @@ TEST_F(RecordingChecks, OnlyTheBaseFoldersOwnScriptsFindNothing) {
     temp.Write("Quake3/baseq3/wrax0.cfg", "");
     temp.MakeFolder("Quake3/cpma");
     temp.Write("Quake3/cpma/autoexec.cfg", "");
-    DemoListings listings;
+    testing::KeptPasses listings;
     PassChecks checks = Checks(listings);
     for (const GameInfo& game : kGames) {
         EXPECT_TRUE(checks[IndexOf(game)].strayScripts.empty()) << game.id;
@@ -91,7 +94,7 @@ TEST_F(RecordingChecks, AModsScriptsAreFoundForTheirGameOnly) {
 TEST_F(RecordingChecks, AGameNotInstalledIsNotChecked) {
     temp.MakeFolder("Quake3/cpma");
     temp.Write("Quake3/cpma/wrax1.cfg", "");
-    DemoListings listings;
+    testing::KeptPasses listings;
     EXPECT_TRUE(Checks(listings)[IndexOf(Quake3())].Found());
     std::filesystem::remove(temp.Native("Quake3/quake3.exe"));
     EXPECT_FALSE(Checks(listings)[IndexOf(Quake3())].Found());
@@ -129,9 +132,9 @@ TEST_F(RecordingChecks, WhileWritesAreRedirectedThePortsFolderForTheUserGetsTheS
     PassResult pass;
     pass.games[IndexOf(Quake3())].redirectedTo = "C:\\VirtualStore\\baseq3\\wrax1.cfg";
     pass.games[IndexOf(Quake2())].redirectedTo = "C:\\VirtualStore\\baseq2\\wrax1.cfg";
-    DemoListings listings;
-    PassChecks checks = Checks(listings);
-    KeepCopiesLive(state, ScanGames(state, listings), pass, checks);
+    testing::KeptPasses listings;
+    PassChecks checks = Checks(listings, pass);
+    KeepCopiesLive(state, listings.scan, checks);
     EXPECT_EQ(temp.Read("AppData/Quake3/baseq3/wrax1.cfg"),
               testing::StartScriptFile("Quake3", "09Jan00-062529"));
     EXPECT_EQ(temp.Read("AppData/Quake3/baseq3/wrax0.cfg"), testing::StopScriptFile("Quake3"));
@@ -151,8 +154,7 @@ TEST_F(RecordingChecks, WhileWritesAreRedirectedThePortsFolderForTheUserGetsTheS
     checks = Checks(listings);
     EXPECT_EQ(checks[IndexOf(Quake3())].copies.size(), 2u);
     EXPECT_TRUE(checks[IndexOf(Quake3())].strayScripts.empty());
-    PassResult idled;
-    IdleCopies(checks, idled);
+    PassResult idled = IdleGames(state, checks);
     EXPECT_EQ(temp.Read("AppData/Quake3/baseq3/wrax1.cfg"), testing::IdleScriptFile("Quake3"));
 }
 
@@ -161,7 +163,7 @@ TEST_F(RecordingChecks, AConfigInThePortsFolderForTheUserRecordsByItselfToo) {
                                          temp.Win("AppData\\"));
     temp.MakeFolder("AppData/Quake3/baseq3");
     temp.Write("AppData/Quake3/baseq3/q3config.cfg", SavedConfig("seta cl_autoRecordDemo \"1\"\n"));
-    DemoListings listings;
+    testing::KeptPasses listings;
     PassChecks checks = Checks(listings);
     const std::vector<GameDirFile>& found = checks[IndexOf(Quake3())].autoRecording;
     ASSERT_EQ(found.size(), 1u);
@@ -223,7 +225,7 @@ TEST_F(RecordingChecks, AConfigThatRecordsByItselfIsFoundInTheBaseAndEachMod) {
     temp.Write("Quake3/cpma/q3config.cfg", SavedConfig("seta cl_autoRecordDemo \"0\"\n"));
     // Quake 2's clients save no such setting.
     temp.Write("Quake2/ctf/q3config.cfg", SavedConfig("seta cl_autoRecordDemo \"1\"\n"));
-    DemoListings listings;
+    testing::KeptPasses listings;
     PassChecks checks = Checks(listings);
     std::vector<GameDirFile> found = checks[IndexOf(Quake3())].autoRecording;
     std::sort(found.begin(), found.end(),
@@ -243,21 +245,23 @@ TEST_F(RecordingChecks, WraxsOwnScriptsWhereTheGameLooksFirstAreCopiesNotStrays)
     temp.Write("Quake3/cpma/wrax1.cfg", testing::IdleScriptFile("Quake3"));
     temp.Write("Quake3/cpma/wrax0.cfg", "stoprecord\r\n");
     temp.Write("Quake2/ctf/wrax0.cfg", testing::StopScriptFile("Quake2"));
-    DemoListings listings;
+    testing::KeptPasses listings;
     PassChecks checks = Checks(listings);
     const GameChecks& q3 = checks[IndexOf(Quake3())];
     ASSERT_EQ(q3.copies.size(), 1u);
-    EXPECT_EQ(q3.copies[0].path, temp.Win("Quake3\\cpma\\wrax1.cfg"));
-    EXPECT_EQ(q3.copies[0].mod, "cpma");
+    EXPECT_EQ(q3.copies[0].file.path, temp.Win("Quake3\\cpma\\wrax1.cfg"));
+    EXPECT_EQ(q3.copies[0].file.mod, "cpma");
+    EXPECT_EQ(q3.copies[0].kind, ScriptKind::Start);
     ASSERT_EQ(q3.strayScripts.size(), 1u);
     EXPECT_EQ(q3.strayScripts[0].path, temp.Win("Quake3\\cpma\\wrax0.cfg"));
     const GameChecks& q2 = checks[IndexOf(Quake2())];
     ASSERT_EQ(q2.copies.size(), 1u);
+    EXPECT_EQ(q2.copies[0].kind, ScriptKind::Stop);
     EXPECT_TRUE(q2.strayScripts.empty());
     EXPECT_FALSE(q2.Found()) << "a copy alone costs no recording";
 }
 
-TEST_F(RecordingChecks, CopiesAreKeptLiveEachPassAndIdledAtExitWhileAFailedOneWarns) {
+TEST_F(RecordingChecks, CopiesAreKeptLiveEachPassAndIdledWithTheirGameWhileAFailedOneWarns) {
     temp.MakeFolder("Quake3/cpma");
     temp.MakeFolder("Quake3/osp");
     temp.Write("Quake3/cpma/wrax1.cfg", testing::IdleScriptFile("Quake3"));
@@ -265,9 +269,9 @@ TEST_F(RecordingChecks, CopiesAreKeptLiveEachPassAndIdledAtExitWhileAFailedOneWa
     temp.Write("Quake3/osp/wrax1.cfg", testing::StartScriptFile("Quake3", "old"));
     temp.SetReadOnly("Quake3/osp/wrax1.cfg");
     state.DemoName = "09Jan00-062529";
-    DemoListings listings;
+    testing::KeptPasses listings;
     PassChecks checks = Checks(listings);
-    KeepCopiesLive(state, ScanGames(state, listings), PassResult{}, checks);
+    KeepCopiesLive(state, listings.scan, checks);
     EXPECT_EQ(temp.Read("Quake3/cpma/wrax1.cfg"),
               testing::StartScriptFile("Quake3", "09Jan00-062529"));
     EXPECT_EQ(temp.Read("Quake3/cpma/wrax0.cfg"), testing::StopScriptFile("Quake3"))
@@ -279,11 +283,15 @@ TEST_F(RecordingChecks, CopiesAreKeptLiveEachPassAndIdledAtExitWhileAFailedOneWa
     EXPECT_TRUE(q3.Found());
     EXPECT_FALSE(q3.redirect.has_value());
 
+    // The game idled, as at exit or when its folder changes: its base folder and its copies.
     PassResult idled;
-    IdleCopies(checks, idled);
+    IdleGame(state, Quake3(), q3.copies, idled);
     EXPECT_EQ(temp.Read("Quake3/cpma/wrax1.cfg"), testing::IdleScriptFile("Quake3"));
     EXPECT_EQ(temp.Read("Quake3/cpma/wrax0.cfg"), testing::StopScriptFile("Quake3"));
-    EXPECT_EQ(idled.written, (std::vector<std::string>{temp.Win("Quake3\\cpma\\wrax1.cfg")}));
+    EXPECT_EQ(temp.Read("Quake3/baseq3/wrax1.cfg"), testing::IdleScriptFile("Quake3"));
+    EXPECT_FALSE(temp.Exists("Quake2/baseq2/wrax1.cfg")) << "the other game is not idled";
+    EXPECT_EQ(idled.written, (std::vector<std::string>{temp.Win("Quake3\\baseq3\\wrax1.cfg"),
+                                                       temp.Win("Quake3\\cpma\\wrax1.cfg")}));
     EXPECT_TRUE(idled.failed.empty());
 }
 
@@ -319,17 +327,19 @@ TEST_F(RecordingChecks, ARecordingCutShortIsATmpThatStoppedGrowingAndNobodyHolds
         }
     }
     std::sort(expected.begin(), expected.end());
-    DemoListings listings;
+    testing::KeptPasses listings;
     std::vector<std::string> found = CutShortRecordings(
         {temp.Win("Quake3\\baseq3\\demos\\"), temp.Win("Quake3\\defrag\\demos\\")}, ".tmp",
-        listings, [&](const std::string& path) {
+        listings.cache, [&](const std::string& path) {
             return std::find(held.begin(), held.end(), path) != held.end();
         });
     EXPECT_EQ(found, expected);
 
-    // The pass asks the system; natively nothing holds a file, so the held one counts too.
-    std::vector<std::string> passFound = Checks(listings)[IndexOf(Quake3())].cutShort;
-    EXPECT_EQ(passFound.size(), expected.size() + (platform::IsHeldOpen(held[0]) ? 0 : 1));
+    // The pass asks the system, and no program holds the "held" file open: it is cut short too.
+    std::vector<std::string> passExpected = expected;
+    passExpected.push_back(held[0]);
+    std::sort(passExpected.begin(), passExpected.end());
+    EXPECT_EQ(Checks(listings)[IndexOf(Quake3())].cutShort, passExpected);
     EXPECT_TRUE(Checks(listings)[IndexOf(Quake2())].cutShort.empty());
     for (const std::string& path : expected) {
         EXPECT_EQ(temp.Read(path.substr(temp.Win().size())), "demo bytes") << "never touched";

@@ -6,6 +6,7 @@
 #include "fixed_files.h"
 #include "installed_games.h"
 #include "platform.h"
+#include "script_copies.h"
 
 namespace wrax {
 namespace {
@@ -172,7 +173,7 @@ TEST_F(ScriptPassTest, LiveScriptsCarryTheNameOfThePass) {
 TEST_F(ScriptPassTest, IdlePassReplacesOnlyTheStartScripts) {
     Install(true, true);
     WriteScripts(state, kJan9);
-    PassResult result = WriteIdleScripts(state);
+    PassResult result = IdleGames(state, {});
     EXPECT_EQ(result.written.size(), 2u);
     EXPECT_EQ(temp.Read("Quake2/baseq2/wrax1.cfg"), kQ2Idle);
     EXPECT_EQ(temp.Read("Quake3/baseq3/wrax1.cfg"), kQ3Idle);
@@ -184,7 +185,7 @@ TEST_F(ScriptPassTest, AnUninstalledGameKeepsItsOldScripts) {
     Install(true, false);
     temp.Write("Quake3/baseq3/wrax1.cfg", "old");
     WriteScripts(state, kJan9);
-    WriteIdleScripts(state);
+    IdleGames(state, {});
     EXPECT_EQ(temp.Read("Quake3/baseq3/wrax1.cfg"), "old");
     EXPECT_FALSE(temp.Exists("Quake3/baseq3/wrax0.cfg"));
 }
@@ -227,7 +228,7 @@ TEST_F(ScriptPassTest, AFailedFileLeavesItsOldBytesAndThePassGoesOn) {
     EXPECT_FALSE(platform::IsAccessDenied(q3.error)) << platform::ErrorText(q3.error);
     EXPECT_TRUE(q3.baseFolderMissing);
 
-    result = WriteIdleScripts(state);
+    result = IdleGames(state, {});
     EXPECT_EQ(result.failed.size(), 2u);
     EXPECT_EQ(temp.Read("Quake2/baseq2/wrax1.cfg"), "old start");
 }

@@ -92,10 +92,18 @@ class FakeShell : public MainView, public ShellOps {
         }
         return picked;
     }
-    std::array<size_t, kGameCount> WatchFolders(const std::vector<WatchTarget>& targets) override {
+    std::vector<WatchState> WatchFolders(const std::vector<WatchTarget>& targets) override {
+        std::vector<WatchState> states;
+        for (const WatchTarget& target : targets) {
+            bool kept = std::find(watched.begin(), watched.end(), target) != watched.end();
+            states.push_back(refused[target.game] ? WatchState::Failed
+                             : kept               ? WatchState::Continued
+                                                  : WatchState::Armed);
+        }
         watched = targets;
-        return failed;
+        return states;
     }
+    std::vector<std::string> FoldersChanged() override { return std::exchange(changed, {}); }
     void CloseAllWindows() override { Log("CloseAllWindows"); }
     // Logs the call, and fails it as running out of memory would when it is `failing`.
     void Log(const std::string& call) {
@@ -111,8 +119,10 @@ class FakeShell : public MainView, public ShellOps {
     std::array<EmblemLook, kGameCount> looks{};
     std::array<std::string, kGameCount> descriptions;
     std::vector<WatchTarget> watched;
-    // Of each game's targets, how many the system would not watch.
-    std::array<size_t, kGameCount> failed{};
+    // The games none of whose targets the system would watch.
+    std::array<bool, kGameCount> refused{};
+    // Changes told but not yet handled.
+    std::vector<std::string> changed;
     bool helpVisible = false;
     std::string failing;
     std::optional<std::string> picked;
@@ -165,6 +175,7 @@ class FakeEnvironment : public CoreEnvironment {
     }
     // A drive short of room cannot be made on demand: `lowRoomFolder`'s stands for one.
     std::optional<unsigned long long> FreeBytes(const std::string& folder) override {
+        ++freeBytesAsked;
         if (folder == lowRoomFolder) {
             return kLowRoomBytes;
         }
@@ -180,6 +191,7 @@ class FakeEnvironment : public CoreEnvironment {
 
     Calls& calls;
     static constexpr unsigned long long kLowRoomBytes = 42ull << 20;
+    size_t freeBytesAsked = 0;
     std::optional<std::string> lowRoomFolder;
     std::optional<std::string> folder;
     std::string storeFolder;
@@ -665,7 +677,9 @@ TEST_F(ControllerTest, ANewDemoWhateverItsNameGetsTheNextRecordingANewName) {
     for (const GameInfo& game : kGames) {
         const WatchTarget root = {controller.State().*game.folder, false, WatchFor::NewFolders,
                                   IndexOf(game)};
-        EXPECT_NE(std::find(shell.watched.begin(), shell.watched.end(), root), shell.watched.end())
+        EXPECT_TRUE(
+            std::any_of(shell.watched.begin(), shell.watched.end(),
+                        [&](const WatchTarget& target) { return target.SameNotification(root); }))
             << "the game folders are watched";
     }
 }
@@ -728,7 +742,9 @@ TEST_F(ControllerTest, APassAsksForEachGamesProgramOnceAndANotificationNotAtAll)
         const size_t before = platform::testing::Calls().fileChecks;
         c.act();
         EXPECT_EQ(platform::testing::Calls().fileChecks - before, c.fileChecks) << c.what;
-        EXPECT_EQ(std::count(shell.watched.begin(), shell.watched.end(), ofDemos),
+        EXPECT_EQ(std::count_if(
+                      shell.watched.begin(), shell.watched.end(),
+                      [&](const WatchTarget& target) { return target.SameNotification(ofDemos); }),
                   c.watchesDemos ? 1 : 0)
             << c.what;
     }
@@ -774,8 +790,12 @@ TEST_F(ControllerTest, WhatWouldLoseARecordingWarnsInTheEmblemAndTheIcon) {
              temp.Write("Quake3/cpma/wrax1.cfg", "");
          },
          {{{temp.Win("Quake3\\cpma\\wrax1.cfg"), nullptr, "cpma"}}, {}}},
+        // Told by the watch, as while the game records: the room is asked again at once.
         {"a drive short of room",
-         [this] { environment.lowRoomFolder = temp.Win("Quake3\\"); },
+         [this] {
+             environment.lowRoomFolder = temp.Win("Quake3\\");
+             controller.DemoFolders_Change(temp.Win("Quake3\\"));
+         },
          {{}, {{DriveOf(temp.Win("Quake3\\")), FakeEnvironment::kLowRoomBytes}}}},
     };
     for (const auto& c : cases) {
@@ -792,6 +812,7 @@ TEST_F(ControllerTest, WhatWouldLoseARecordingWarnsInTheEmblemAndTheIcon) {
 
         std::filesystem::remove(temp.Native("Quake3/cpma/wrax1.cfg"));
         environment.lowRoomFolder.reset();
+        controller.DemoFolders_Change(temp.Win("Quake3\\"));
         controller.tmrMakeConfig_Timer();
         EXPECT_EQ(shell.looks,
                   (std::array<EmblemLook, kGameCount>{EmblemLook::Colour, EmblemLook::Colour}));
@@ -800,17 +821,61 @@ TEST_F(ControllerTest, WhatWouldLoseARecordingWarnsInTheEmblemAndTheIcon) {
     }
 }
 
+TEST_F(ControllerTest, TheRoomOnADriveIsAskedOnceAMinuteAndAtOnceAfterAChange) {
+    controller.Form_Load();
+    // Once for each drive the games are on: natively, where paths have no drive, each game's.
+    const size_t drives = environment.freeBytesAsked;
+    ASSERT_GT(drives, 0u);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        bool asked;
+    } cases[] = {
+        {"a tick the same minute", [&] { controller.tmrMakeConfig_Timer(); }, false},
+        {"a tick 52 seconds on",
+         [&] {
+             environment.now.second += 52;
+             controller.tmrMakeConfig_Timer();
+         },
+         false},
+        {"a tick a minute on",
+         [&] {
+             environment.now.minute += 1;
+             controller.tmrMakeConfig_Timer();
+         },
+         true},
+        {"a change in a watched folder, then a tick",
+         [&] {
+             controller.DemoFolders_Change(temp.Win("Quake2\\"));
+             controller.tmrMakeConfig_Timer();
+         },
+         true},
+        {"the clock set back",
+         [&] {
+             environment.now.hour -= 1;
+             controller.tmrMakeConfig_Timer();
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        const size_t before = environment.freeBytesAsked;
+        c.act();
+        EXPECT_EQ(environment.freeBytesAsked - before, c.asked ? drives : 0) << c.what;
+    }
+}
+
 TEST_F(ControllerTest, FoldersLeftUnwatchedAreToldInThatGamesEmblemOnly) {
     controller.Form_Load();
     const std::array<std::string, kGameCount> plain = shell.descriptions;
-    // Watches the system could not set up.
-    shell.failed = {0, 17};
+    // Watches the system could not set up: Quake 3's folder and its base folder, which has no
+    // demos folder yet.
+    shell.refused = {false, true};
     controller.tmrMakeConfig_Timer();
     EXPECT_EQ(shell.descriptions[0], plain[0]);
-    EXPECT_EQ(shell.descriptions[1], plain[1] + "\r\n" + UnwatchedFoldersLine(17))
+    EXPECT_EQ(shell.descriptions[1], plain[1] + "\r\n" + UnwatchedFoldersLine(2))
         << "the state's own text kept word for word";
 
-    shell.failed = {};
+    shell.refused = {};
     controller.tmrMakeConfig_Timer();
     EXPECT_EQ(shell.descriptions, plain);
 }

@@ -26,14 +26,16 @@ class FolderWatchTest : public ::testing::Test, protected testing::InstalledGame
 
     // What a pass watches, first of all or after the passes that kept these listings.
     std::array<size_t, kGameCount> WatchAsAPass() {
-        DemoListings listings;
-        return WatchAsAPass(listings);
+        testing::KeptPasses kept;
+        return WatchAsAPass(kept);
     }
-    std::array<size_t, kGameCount> WatchAsAPass(DemoListings& listings) {
-        WatchPlan plan = PlanWatch(ScanGames(state, listings).folders);
-        std::array<size_t, kGameCount> failed = watch.Watch(plan.targets);
-        for (size_t game = 0; game < kGameCount; ++game) {
-            plan.leftOut[game] += failed[game];
+    std::array<size_t, kGameCount> WatchAsAPass(testing::KeptPasses& kept) {
+        kept.cache.BeginLook();
+        kept.scan = ScanGames(state, kept.cache, kept.known, kept.scan);
+        WatchPlan plan = PlanWatch(kept.scan);
+        std::vector<WatchState> states = watch.Watch(plan.targets);
+        for (size_t target = 0; target < plan.targets.size(); ++target) {
+            plan.leftOut[plan.targets[target].game] += states[target] == WatchState::Failed;
         }
         return plan.leftOut;
     }
@@ -109,7 +111,7 @@ TEST_F(FolderWatchTest, AModsDemosFolderMadeAgainAmongSettledFoldersIsWatchedAfr
     for (const char* folder : {"Quake3/mymod/demos", "Quake3/mymod", "Quake3"}) {
         temp.SetChangedLongAgo(folder);
     }
-    DemoListings listings;
+    testing::KeptPasses listings;
     WatchAsAPass(listings);
     const std::vector<HANDLE> settled = watch.Handles();
     WatchAsAPass(listings);
@@ -138,6 +140,13 @@ TEST_F(FolderWatchTest, AFolderMovedOrMadeAgainWakesItsBaseAndIsWatchedAfreshByT
     WatchAsAPass();
     ASSERT_FALSE(Woken());
     temp.Write("Quake2/baseq2/demos/duel.dm2", "demo");
+    // Told before it is handled: a pass that comes first looks there afresh.
+    std::vector<std::string> signalled;
+    for (int wait = 0; wait < 50 && signalled.empty(); ++wait) {
+        Sleep(10);
+        signalled = watch.Signalled();
+    }
+    EXPECT_EQ(signalled, std::vector<std::string>{temp.Win("Quake2\\baseq2\\demos\\")});
     EXPECT_TRUE(Woken()) << "the new folder";
 
     // A handle that can no longer be waited on.
@@ -150,7 +159,7 @@ TEST_F(FolderWatchTest, AFolderMovedOrMadeAgainWakesItsBaseAndIsWatchedAfreshByT
 
     // A folder that cannot be watched is told, and tried again by every pass.
     EXPECT_EQ(watch.Watch({{temp.Win("Nowhere\\"), false, WatchFor::NewFiles, 1}}),
-              (std::array<size_t, kGameCount>{0, 1}));
+              std::vector<WatchState>{WatchState::Failed});
     EXPECT_TRUE(watch.Handles().empty());
 }
 

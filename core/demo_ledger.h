@@ -1,0 +1,62 @@
+// The ledger of demos kept from pass to pass: what the demos folders held when last noted, the
+// names counted as taken, and the last demo that came.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app_state.h"
+#include "folder_cache.h"
+#include "scan.h"
+
+namespace wrax {
+
+// What came into the demos folders since the ledger last noted them.
+struct DemoNews {
+    // A file appeared in one: the game has recorded, under whatever name its client made of the
+    // start script's.
+    bool appeared = false;
+    // The path of the last demo that came, its name as the folder lists it; empty for none.
+    std::string lastDemo;
+};
+
+// The numbers that the demos of `foldedStem` in the listing carry, sorted, each once: 1 for the
+// stem's own name. A recording still under way (the game's unfinished ending) takes its number
+// too.
+std::vector<int> StemNumbers(const Listing& listing, const std::string& foldedStem,
+                             const GameInfo& game);
+
+class DemoLedger {
+  public:
+    // What the scan's demos folders hold that they did not when last noted. Only asks: the
+    // ledger stays as it was.
+    DemoNews Compare(const Scan& scan, FolderCache& cache) const;
+    // Takes the news in: the demos folders as they are now, the last demo, and, when a file
+    // appeared, `demoName`, the name the start script held, counted as taken from then on.
+    void Note(const Scan& scan, FolderCache& cache, const DemoNews& news,
+              const std::string& demoName);
+
+    // The path of the last demo that came since the first note; empty before any.
+    const std::string& LastDemo() const { return lastDemo_; }
+    // The numbers that the names counted as taken carry after the folded stem, sorted.
+    std::vector<int> TakenNumbers(const std::string& foldedStem) const;
+
+    bool operator==(const DemoLedger&) const = default;
+
+  private:
+    struct Seen {
+        unsigned long long generation = 0;
+        std::vector<std::string> folded;  // sorted
+        bool operator==(const Seen&) const = default;
+    };
+    std::map<std::string, Seen> seen_;
+    std::set<std::string> taken_;
+    std::string lastDemo_;
+    // Set by the first note: from then on, names in a demos folder seen for the first time are
+    // new too, as in a mod folder the game has just made at its first recording there.
+    bool primed_ = false;
+};
+
+}  // namespace wrax

@@ -1,0 +1,107 @@
+// What the passes keep of the disk from one to the next: the names in the games' folders and the
+// texts of the few files a pass reads, each read again only when it changed.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace wrax {
+
+// The two listings of a folder.
+enum class Entries { Files, Subfolders };
+
+// One name in a folder.
+struct Entry {
+    std::string folded;  // in the one case of platform::FoldCase
+    std::string name;    // as the folder spells it
+};
+
+struct Listing {
+    // Sorted by their folded names, so a name is found by halving.
+    std::vector<Entry> entries;
+    // Moves on whenever the folder is read again.
+    unsigned long long generation = 0;
+
+    bool Has(const std::string& folded) const;
+    // The entries whose folded names start with `folded`: they stand together.
+    std::pair<std::vector<Entry>::const_iterator, std::vector<Entry>::const_iterator> StartingWith(
+        const std::string& folded) const;
+};
+
+// A folder is read again only when told that it changed, or when the file system's time of its
+// last change moved. A folder on a local drive whose names a live watch covers has no time
+// asked: the watch tells of every change. Where the time cannot be trusted, the folder is read
+// every time. The controller alone begins looks and ends passes.
+class FolderCache {
+  public:
+    const Listing& Files(const std::string& folder);
+    const Listing& Subfolders(const std::string& folder);
+    // True when the folder's subfolders, asked in this look, were known unchanged without
+    // reading them again: none of them has moved away or been made again since the last look.
+    bool SubfoldersKept(const std::string& folder) const;
+    // The file's bytes, read again only when its time moved; nullptr while it cannot be read.
+    const std::string* Text(const std::string& path);
+
+    // A new look at the disk: every folder asked for from now on is checked again, once, however
+    // often the look asks for it.
+    void BeginLook();
+    // Ends a pass: drops every folder and file not asked for since the last call.
+    void DropUnused();
+    // A watch saw a change at or below the folder: every listing there is read again when next
+    // asked for, whatever its time says.
+    void Forget(const std::string& folder);
+
+    // A change notification on the folder's names of that kind.
+    struct Watch {
+        std::string folder;  // with its trailing backslash
+        Entries entries;
+        // The same notification as at the last call, armed all along.
+        bool continued;
+    };
+    // Exactly these notifications tell of changes from now on.
+    void SetWatches(const std::vector<Watch>& watches);
+
+  private:
+    struct Kept {
+        Listing listing;
+        bool keepsTimes = false;
+        std::optional<long long> stamp;
+        // When the listing was last known to match the disk, counted in `moment_`.
+        unsigned long long checked = 0;
+        bool forgotten = false;
+        bool used = true;
+        // The look that last asked for it, and the one that last read it.
+        unsigned look = 0;
+        unsigned readLook = 0;
+    };
+    struct KeptText {
+        long long ticks = 0;
+        bool settled = false;
+        std::string bytes;
+        bool used = true;
+    };
+    using KeptListings = std::map<std::string, Kept>;
+
+    const Listing& Fresh(Entries entries, const std::string& folder);
+    // True when a notification armed before the listing was last checked covers it.
+    bool Covered(Entries entries, const std::string& folder, const Kept& kept) const;
+    // The folder's time, asked once a look: its files and subfolders share it.
+    std::optional<long long> StampOf(const std::string& folder);
+    KeptListings& Of(Entries entries) { return entries == Entries::Files ? files_ : subfolders_; }
+
+    KeptListings files_;
+    KeptListings subfolders_;
+    std::map<std::string, KeptText> texts_;
+    std::map<std::string, std::optional<long long>> stamps_;
+    // Each watched folder and kind, and the moment its notification was armed.
+    std::map<std::pair<std::string, Entries>, unsigned long long> watches_;
+    unsigned look_ = 1;
+    // Orders the checks of the listings and the arming of the notifications.
+    unsigned long long moment_ = 0;
+    unsigned long long generation_ = 0;
+};
+
+}  // namespace wrax

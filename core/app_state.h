@@ -14,6 +14,9 @@ namespace wrax {
 
 inline constexpr const char* kDefaultNameFormat = "ddmmmyy-hhnnss";
 
+// How often the live scripts are written again, so a name is never older than that.
+inline constexpr unsigned kRefreshIntervalMs = 10000;
+
 struct AppState {
     // Each game at its default folder.
     AppState();

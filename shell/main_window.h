@@ -18,9 +18,6 @@
 
 namespace wrax {
 
-// How often the scripts are rewritten, whether the window is shown or hidden.
-inline constexpr UINT kRefreshIntervalMs = 10000;
-
 // What is looked at now and then while a modal window of the main window runs a message loop of
 // its own, which knows nothing of what the program's loop waits on.
 class ModalPoll {

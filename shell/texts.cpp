@@ -213,9 +213,9 @@ std::string GameStateText(const GameInfo& game, const AppState& state, const Gam
 
 std::string UnwatchedFoldersLine(size_t count) {
     return "Folders not watched (too many, or no change notification there): " +
-           std::to_string(count) +
-           ". Wait ten seconds after a recording in one of them before the next, or it may "
-           "record over the last demo.";
+           std::to_string(count) + ". Wait " + std::to_string(kRefreshIntervalMs / 1000) +
+           " seconds after a recording in one of them before the next, or it may record over the "
+           "last demo.";
 }
 
 std::string ChecksText(const GameInfo& game, const GameChecks& checks) {

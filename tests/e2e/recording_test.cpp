@@ -166,6 +166,8 @@ TEST_F(Demos, ADemosFolderMovedAwayAndMadeAgainIsWatchedAgainAtOnce) {
     UseSettings("clip", "-_-");
     temp_.MakeFolder("q2\\baseq2\\demos");
     temp_.MakeFolder("bin");
+    // No tick may stand in for the watch.
+    refreshIntervalMs_ = 600000;
     ASSERT_TRUE(Start());
     // As the Recycle Bin does; the game makes a new folder at its next recording, well within a
     // pass's ten seconds, and a second recording within them would take the same name.
@@ -207,6 +209,8 @@ TEST_F(Demos, QuakeThreeInThePortsFolderWithFortyModsIsWatchedWhole) {
         std::filesystem::create_directories(game + "m" + std::to_string(100 + mod) + "\\demos");
     }
     Write("wrax.ini", SettingsFile("clip", "-_-", Path("q2\\"), game));
+    // No tick may stand in for the watch.
+    refreshIntervalMs_ = 600000;
     ASSERT_TRUE(Start());
 
     for (int imgGame : {imgQuake2, imgQuake3}) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <tuple>
 #include <new>
 
 #include "fixed_files.h"
@@ -878,6 +879,42 @@ TEST_F(ControllerTest, FoldersLeftUnwatchedAreToldInThatGamesEmblemOnly) {
     shell.refused = {};
     controller.tmrMakeConfig_Timer();
     EXPECT_EQ(shell.descriptions, plain);
+}
+
+// The same program twice, on folders of its own, the one asked for a preview between its passes
+// and the other not: every pass after it must come out alike.
+TEST(ControllerPreview, APreviewBetweenPassesLeavesTheNextPassAsItWouldBe) {
+    auto run = [](bool preview) {
+        testing::InstalledGames games;
+        games.temp.MakeFolder("Quake3/baseq3/demos");
+        games.temp.MakeFolder("app");
+        games.temp.Write("app/wrax.ini",
+                         "NamePrefix=ctf_\r\nQ2Folder=" + games.temp.Win("Quake2\\") +
+                             "\r\nQ3Folder=" + games.temp.Win("Quake3\\") + "\r\n");
+        Calls calls;
+        FakeShell shell{calls};
+        FakeEnvironment environment{calls};
+        environment.folder = games.temp.Win("app");
+        Controller controller{shell, shell, environment};
+        controller.Form_Load();
+        // The game records under a name of its client's own, and then the player types.
+        games.temp.Write("Quake3/baseq3/demos/Ctf_Duel.dm_68", "");
+        if (preview) {
+            controller.txtPrefix_Change();
+        }
+        controller.DemoFolders_Change(games.temp.Win("Quake3\\baseq3\\demos\\"));
+        if (preview) {
+            controller.txtFormat_Change();
+        }
+        controller.tmrMakeConfig_Timer();
+        std::string tip = shell.iconTip;
+        return std::tuple{controller.State().DemoName, tip,
+                          games.temp.Read("Quake3/baseq3/wrax1.cfg")};
+    };
+    const auto plain = run(false);
+    EXPECT_EQ(std::get<0>(plain), "ctf_09Jan00-211407-2") << "the name the game was given is taken";
+    EXPECT_NE(std::get<1>(plain).find("Ctf_Duel.dm_68"), std::string::npos) << std::get<1>(plain);
+    EXPECT_EQ(run(true), plain);
 }
 
 TEST_F(ControllerTest, ThePreviewFollowsWhatIsTyped) {

@@ -145,38 +145,6 @@ TEST(Texts, TheIconTipNamesTheLastDemoWithinSixtyThreeCharacters) {
 TEST(Texts, EachCheckFoundGetsALineSayingWhereAndWhatToDo) {
     EXPECT_EQ(ChecksText(Quake3(), {}), "");
     const std::string need = std::to_string(kLongRecordingBytes / (1024 * 1024)) + " MB";
-    const std::string appData = "C:\\Users\\jo\\AppData\\Roaming\\Quake3\\";
-    const struct {
-        GameChecks checks;
-        std::string text;
-    } cases[] = {
-        {{{{appData + "baseq3\\wrax1.cfg", "ioquake3", ""}}, {}},
-         "\r\nStray script: the game runs " + appData +
-             "baseq3\\wrax1.cfg instead of Wrax's in ioquake3, so it does not record under the "
-             "names Wrax makes. Delete that file."},
-        {{{{appData + "osp\\wrax0.cfg", "ioquake3", "osp"}}, {}},
-         "\r\nStray script: the game runs " + appData +
-             "osp\\wrax0.cfg instead of Wrax's in ioquake3 when you play the mod osp, so it does "
-             "not record under the names Wrax makes. Delete that file."},
-        {{{{"D:\\Quake2\\ctf\\wrax1.cfg", nullptr, "ctf"}}, {}},
-         "\r\nStray script: the game runs D:\\Quake2\\ctf\\wrax1.cfg instead of Wrax's when you "
-         "play the mod ctf, so it does not record under the names Wrax makes. Delete that file."},
-        {{{}, {{"C:", 42ull << 20}}},
-         "\r\nDrive C: has 42 MB free: a long demo can take " + need +
-             ", and one cut short when the drive fills up is lost. Make room on C:."},
-        {{{{"D:\\Quake2\\ctf\\wrax1.cfg", nullptr, "ctf"}}, {{"\\\\nas\\games", 1023}}},
-         "\r\nStray script: the game runs D:\\Quake2\\ctf\\wrax1.cfg instead of Wrax's when you "
-         "play the mod ctf, so it does not record under the names Wrax makes. Delete that file."
-         "\r\nDrive \\\\nas\\games has less than 1 MB free: a long demo can take " +
-             need +
-             ", and one cut short when the drive fills up is lost. Make room on \\\\nas\\games."},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ChecksText(Quake3(), c.checks), c.text);
-    }
-}
-
-TEST(Texts, TheNewChecksSayWhatHappensAndWhatToDo) {
     const std::string pf = "C:\\Program Files (x86)\\Quake III Arena\\";
     const std::string store =
         "C:\\Users\\jo\\AppData\\Local\\VirtualStore\\Program Files (x86)\\Quake III Arena\\";
@@ -195,12 +163,38 @@ TEST(Texts, TheNewChecksSayWhatHappensAndWhatToDo) {
         {appData + "Quake3\\defrag\\q3config.cfg", "ioquake3", "defrag"}};
     GameChecks cutShort;
     cutShort.cutShort = {pf + "baseq3\\demos\\ctf_09Jan00-211407.tmp"};
+    const GameChecks strayInBase = {{{appData + "Quake3\\baseq3\\wrax1.cfg", "ioquake3", ""}}, {}};
+    const GameChecks strayInMod = {{{appData + "Quake3\\osp\\wrax0.cfg", "ioquake3", "osp"}}, {}};
+    const GameChecks strayInGameMod = {{{"D:\\Quake2\\ctf\\wrax1.cfg", nullptr, "ctf"}}, {}};
+    const GameChecks lowRoom = {{}, {{"C:", 42ull << 20}}};
+    const GameChecks strayAndLowShare = {{{"D:\\Quake2\\ctf\\wrax1.cfg", nullptr, "ctf"}},
+                                         {{"\\\\nas\\games", 1023}}};
     const struct {
         const char* what;
         const GameInfo& game;
         const GameChecks& checks;
         std::string text;
     } cases[] = {
+        {"a stray script in a port's base folder", Quake3(), strayInBase,
+         "\r\nStray script: the game runs " + appData +
+             "Quake3\\baseq3\\wrax1.cfg instead of Wrax's in ioquake3, so it does not record under "
+             "the names Wrax makes. Delete that file."},
+        {"a stray script in a port's mod folder", Quake3(), strayInMod,
+         "\r\nStray script: the game runs " + appData +
+             "Quake3\\osp\\wrax0.cfg instead of Wrax's in ioquake3 when you play the mod osp, so "
+             "it does not record under the names Wrax makes. Delete that file."},
+        {"a stray script in the game folder's mod", Quake3(), strayInGameMod,
+         "\r\nStray script: the game runs D:\\Quake2\\ctf\\wrax1.cfg instead of Wrax's when you "
+         "play the mod ctf, so it does not record under the names Wrax makes. Delete that file."},
+        {"a drive short of room", Quake3(), lowRoom,
+         "\r\nDrive C: has 42 MB free: a long demo can take " + need +
+             ", and one cut short when the drive fills up is lost. Make room on C:."},
+        {"a stray script and a share short of room", Quake3(), strayAndLowShare,
+         "\r\nStray script: the game runs D:\\Quake2\\ctf\\wrax1.cfg instead of Wrax's when you "
+         "play the mod ctf, so it does not record under the names Wrax makes. Delete that file."
+         "\r\nDrive \\\\nas\\games has less than 1 MB free: a long demo can take " +
+             need +
+             ", and one cut short when the drive fills up is lost. Make room on \\\\nas\\games."},
         {"Quake 3 redirected", Quake3(), redirected,
          "\r\nRedirected: Windows put these scripts in " + store + "baseq3 instead of " + pf +
              "baseq3, as Wrax runs without administrator rights in a protected folder such as "
@@ -243,7 +237,7 @@ TEST(Texts, TheNewChecksSayWhatHappensAndWhatToDo) {
 
 TEST(Texts, TheUnwatchedLineCountsTheFoldersAndSaysWhatToDo) {
     EXPECT_EQ(UnwatchedFoldersLine(17),
-              "Folders not watched (too many, or no change notification there): 17. Wait ten "
+              "Folders not watched (too many, or no change notification there): 17. Wait 10 "
               "seconds after a recording in one of them before the next, or it may record over "
               "the last demo.");
 }

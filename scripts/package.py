@@ -3,9 +3,10 @@
 
     package.py OUT.zip WRAX.EXE README.md LICENSE
 
-README.txt is the players' part of README.md (its opening and the sections named below) as
-plain text for Windows: ASCII, wrapped for Notepad, CR LF line ends. A table becomes a list, an
-item a row; a picture, which plain text cannot carry, stops the packing rather than being
+README.txt is the players' part of README.md (its opening and the sections named below, in the
+README's order) as plain text for Windows: ASCII, wrapped for Notepad, CR LF line ends. A table
+becomes a list, an item a row; inline code keeps its edges as single quotes and is never broken
+across lines; a picture, which plain text cannot carry, stops the packing rather than being
 dropped unseen.
 
 The same inputs give the same bytes: entries in a fixed order, dated by SOURCE_DATE_EPOCH, with
@@ -19,13 +20,17 @@ import textwrap
 import time
 import zipfile
 
-PLAYER_SECTIONS = ("In the game", "Your demos", "Using it on Windows", "When something is wrong",
-                   "Quitting and uninstalling", "On Linux, under Wine", "The settings file")
+PLAYER_SECTIONS = {"Quick start", "Download and install", "Using it on Windows", "In the game",
+                   "Your demos", "When something is wrong", "Quitting and uninstalling",
+                   "On Linux, under Wine", "The settings file", "Details"}
 WIDTH = 76
 ASCII_FOR = {"\u2014": "-", "\u2013": "-", "\u2026": "...", "\u2018": "'", "\u2019": "'",
              "\u201c": '"', "\u201d": '"', "\u00a0": " "}
 FILE_MODE = 0o100644  # a regular file that its owner may write and everyone may read
 LIST_ITEM = re.compile(r"^(\d+\. |- )")
+CODE_SPAN = re.compile(r"`([^`]+)`")
+# Stands for a space inside inline code while the text is wrapped: textwrap never breaks there.
+CODE_SPACE = "\x1f"
 
 
 def fail(message):
@@ -44,13 +49,17 @@ def plain_inline(text):
     if "![" in text:
         fail(f"a picture has no plain-text form: {text[:60]!r}")
     text = re.sub(r"\[([^]]*)\]\(([^)]*)\)", r"\1 (\2)", text)
-    return ascii_text(text.replace("`", "").replace("**", ""))
+    text = CODE_SPAN.sub(lambda code: "'" + code[1].replace(" ", CODE_SPACE) + "'", text)
+    if "`" in text:
+        fail(f"inline code without its closing backtick: {text[:60]!r}")
+    return ascii_text(text.replace("**", ""))
 
 
 def wrapped(text, first_indent="", indent=""):
-    return textwrap.wrap(plain_inline(text), WIDTH, initial_indent=first_indent,
-                         subsequent_indent=indent, break_on_hyphens=False,
-                         break_long_words=False)
+    lines = textwrap.wrap(plain_inline(text), WIDTH, initial_indent=first_indent,
+                          subsequent_indent=indent, break_on_hyphens=False,
+                          break_long_words=False)
+    return [line.replace(CODE_SPACE, " ") for line in lines]
 
 
 def table_lines(block):
@@ -70,18 +79,22 @@ def block_lines(block):
         return table_lines(block)
     if all(line.startswith("    ") for line in block):
         return [ascii_text(line) for line in block]
-    if not LIST_ITEM.match(block[0]):
-        return wrapped(" ".join(line.strip() for line in block))
+    # Each item keeps its marker and hangs under it; a paragraph that goes on with a list item
+    # after a code block keeps the item's indent.
     items = []
     for line in block:
-        if LIST_ITEM.match(line):
-            items.append(line)
+        item = LIST_ITEM.match(line)
+        if item:
+            marker = item.group(1)
+            items.append([marker, " " * len(marker), line[len(marker):]])
+        elif items:
+            items[-1][2] += " " + line.strip()
         else:
-            items[-1] += " " + line.strip()
+            indent = line[:len(line) - len(line.lstrip())]
+            items.append([indent, indent, line.strip()])
     lines = []
-    for item in items:
-        marker = LIST_ITEM.match(item).group(1)
-        lines += wrapped(item[len(marker):], marker, " " * len(marker))
+    for first_indent, indent, text in items:
+        lines += wrapped(text, first_indent, indent)
     return lines
 
 
@@ -114,12 +127,13 @@ def players_readme(markdown):
             sections[name] = []
         else:
             sections[name].append(line)
-    missing = [name for name in PLAYER_SECTIONS if name not in sections]
+    missing = sorted(PLAYER_SECTIONS - sections.keys())
     if missing:
         fail(f"README.md has no section {missing[0]!r}")
     lines = heading(title[2:].strip(), "=") + text_lines(sections[""])
-    for name in PLAYER_SECTIONS:
-        lines += heading(name, "-") + text_lines(sections[name])
+    for name in sections:
+        if name in PLAYER_SECTIONS:
+            lines += heading(name, "-") + text_lines(sections[name])
     return windows_text("\n".join(lines).rstrip("\n") + "\n")
 
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the run command need.
-# Does nothing when they are all present already. Must run as root on Debian.
+# Installs every Debian package the build, the tests and the run command need. Does nothing when
+# they are all present already, as any user; installing them takes root, so a run as another
+# user stops at once, before apt, and says how to run it.
 set -euo pipefail
 
 packages=(
@@ -19,6 +20,23 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+# The double-byte tests run Wine with LC_ALL=ja_JP.UTF-8, which gives it ANSI code page 932.
+locale_missing=false
+locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$' || locale_missing=true
+
+if [ ${#missing[@]} -eq 0 ] && ! $locale_missing; then
+  exit 0
+fi
+if [ "$(id -u)" -ne 0 ]; then
+  wanted=${missing[*]}
+  if $locale_missing; then
+    wanted+="${wanted:+ and }the ja_JP.UTF-8 locale"
+  fi
+  echo "setup: not installed: $wanted. Installing takes root: run 'sudo scripts/setup.sh' once," \
+    "then your command again as yourself." >&2
+  exit 1
+fi
+
 if [ ${#missing[@]} -ne 0 ]; then
   echo "setup: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
@@ -26,9 +44,7 @@ if [ ${#missing[@]} -ne 0 ]; then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
-
-# The double-byte tests run Wine with LC_ALL=ja_JP.UTF-8, which gives it ANSI code page 932.
-if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+if $locale_missing; then
   echo "setup: generating the ja_JP.UTF-8 locale"
   localedef -i ja_JP -c -f UTF-8 ja_JP.UTF-8
 fi

@@ -7,7 +7,6 @@
 # could not run some; the script fails when a test failed or a stage stopped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
 
 configure() { cmake --preset "$1" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null; }
 
@@ -113,6 +112,11 @@ summary() {
   exit "$status"
 }
 trap summary EXIT
+
+# On a new machine, run as yourself, this stops at once and says to run it once as root.
+stage setup "packages (scripts/setup.sh)"
+bash scripts/setup.sh
+count 0 0
 
 stage native "native tests (GCC, AddressSanitizer, UndefinedBehaviorSanitizer)"
 configure native

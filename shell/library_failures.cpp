@@ -5,21 +5,20 @@
 //
 // The routines the library calls to throw its own failures (std::__throw_length_error and the
 // like) sit in one object, functexcept.o, whose exceptions carry their message in a string of
-// the old ABI: linking it brings that whole second string type, some 50 KB. Each of the fifteen
+// the old ABI: linking it brings that whole second string type, some 80 KB. Each of the fifteen
 // routines it defines in MinGW-w64's libstdc++ 12 is replaced (bits/functexcept.h declares them
 // with the ios, system_error, future and function ones, which live elsewhere), so that no code
 // can bring it back by calling one more of them. The program catches every failure alike with
-// catch (...) and shows no message, so a failure that would carry a message is thrown as running
-// out of memory, and one without keeps its type. The native build keeps the library's routines,
-// so its tests see the real types.
+// catch (...) and shows no message, so each is thrown as running out of memory: the real types
+// (bad_cast and the like) would bring their own objects, some 1.5 KB, for nothing. The native
+// build keeps the library's routines, so its tests see the real types.
 //
 // The default terminate handler prints the uncaught exception's demangled type, which pulls the
-// whole demangler into the exe (about a sixth of it). The program shows no console, so that text
+// whole demangler into the exe, some 75 KB. The program shows no console, so that text
 // would go nowhere: end at once.
 #include <cstdlib>
 #include <exception>
 #include <new>
-#include <typeinfo>
 
 namespace std {
 
@@ -28,19 +27,19 @@ namespace std {
 }
 
 [[noreturn]] void __throw_bad_array_new_length() {
-    throw bad_array_new_length();
+    throw bad_alloc();
 }
 
 [[noreturn]] void __throw_bad_cast() {
-    throw bad_cast();
+    throw bad_alloc();
 }
 
 [[noreturn]] void __throw_bad_typeid() {
-    throw bad_typeid();
+    throw bad_alloc();
 }
 
 [[noreturn]] void __throw_bad_exception() {
-    throw bad_exception();
+    throw bad_alloc();
 }
 
 [[noreturn]] void __throw_logic_error(const char*) {

@@ -104,7 +104,7 @@ std::string WrittenPath(const std::string& path) {
     char folder[MAX_PATH];
     DWORD size = GetEnvironmentVariableA("WRAX_TEST_VIRTUALISED", folder, sizeof folder);
     if (size == 0 || size >= sizeof folder || path.size() <= size ||
-        !EqualIgnoringCase(std::string_view(path).substr(0, size), folder)) {
+        !IsAtOrBelow(path, EndsWithBackslash(folder) ? folder : folder + std::string("\\"))) {
         return path;
     }
     const std::string store = KnownFolderPath(KnownFolder::LocalAppData) + "VirtualStore\\";
@@ -333,19 +333,16 @@ namespace {
 // "\\?\UNC\..." on a share; empty when it cannot be told. A plain buffer, as std::wstring would
 // bring the library's whole wide string, some 35 KB, into the exe.
 std::vector<wchar_t> FinalPath(const std::string& folder) {
-    HANDLE handle = CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
+    OwnedFile handle = OpenFolderToAsk(folder);
+    if (!handle) {
         return {};
     }
     std::vector<wchar_t> path(MAX_PATH);
-    DWORD size = GetFinalPathNameByHandleW(handle, path.data(), MAX_PATH, VOLUME_NAME_DOS);
+    DWORD size = GetFinalPathNameByHandleW(handle.Get(), path.data(), MAX_PATH, VOLUME_NAME_DOS);
     if (size >= MAX_PATH) {
         path.resize(size);
-        size = GetFinalPathNameByHandleW(handle, path.data(), size, VOLUME_NAME_DOS);
+        size = GetFinalPathNameByHandleW(handle.Get(), path.data(), size, VOLUME_NAME_DOS);
     }
-    CloseHandle(handle);
     if (size == 0 || size >= path.size()) {
         return {};
     }

@@ -3,6 +3,7 @@
 // Windows build of the core and for the program.
 #pragma once
 
+#include <string>
 #include <utility>
 
 #ifdef _WIN32
@@ -72,6 +73,14 @@ using OwnedKey = Owned<HKEY, RegCloseKey>;
 using OwnedDc = Owned<HDC, DeleteDC>;
 // The screen's device context, from GetDC(nullptr).
 using OwnedScreenDc = Owned<HDC, ReleaseScreenDc>;
+
+// A folder opened only to ask the system about it, shared every way: it stays free to be moved
+// or deleted meanwhile.
+inline OwnedFile OpenFolderToAsk(const std::string& folder) {
+    return OwnedFile(CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
 
 // An object selected into a device context for as long as this lives; the one it replaced is
 // selected again after.

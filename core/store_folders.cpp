@@ -4,6 +4,7 @@
 #include <cctype>
 #include <functional>
 
+#include "ansi_text.h"
 #include "platform.h"
 
 namespace wrax {
@@ -14,13 +15,6 @@ namespace {
 constexpr size_t kMaxDepth = 8;
 // More libraries than anyone has disks: the rest of a runaway file is not read.
 constexpr size_t kMaxLibraries = 64;
-
-bool SameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 bool IsNumber(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
@@ -181,7 +175,8 @@ std::vector<std::string> SteamLibraries(std::string_view vdf) {
     bool wellFormed =
         ForEachValue(vdf, [&](size_t depth, const std::string& key, const std::string& value) {
             // "libraryfolders" { "0" { "path" "..." } } or "LibraryFolders" { "1" "..." }
-            bool isLibrary = (depth == 2 && SameText(key, "path")) || (depth == 1 && IsNumber(key));
+            bool isLibrary =
+                (depth == 2 && EqualIgnoringCase(key, "path")) || (depth == 1 && IsNumber(key));
             if (isLibrary && !value.empty() && libraries.size() < kMaxLibraries) {
                 libraries.push_back(value);
             }
@@ -194,7 +189,7 @@ std::string SteamInstallDir(std::string_view manifest) {
     bool wellFormed =
         ForEachValue(manifest, [&](size_t depth, const std::string& key, const std::string& value) {
             // "AppState" { "installdir" "..." }
-            if (depth == 1 && SameText(key, "installdir")) {
+            if (depth == 1 && EqualIgnoringCase(key, "installdir")) {
                 installDir = value;
             }
         });

@@ -69,16 +69,9 @@ std::vector<std::string> FolderWatch::Signalled() const {
 }
 
 std::optional<FolderWatch::FolderId> FolderWatch::IdOf(const std::string& folder) {
-    // Shared every way: the folder stays free to move or delete.
-    HANDLE handle = CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return std::nullopt;
-    }
-    OwnedHandle owned(handle);
+    OwnedFile handle = OpenFolderToAsk(folder);
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(handle, &info)) {
+    if (!handle || !GetFileInformationByHandle(handle.Get(), &info)) {
         return std::nullopt;
     }
     return FolderId{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};

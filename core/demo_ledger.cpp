@@ -70,22 +70,24 @@ void ForEachDemosFolder(const Scan& scan, Visit visit) {
 
 }  // namespace
 
-std::vector<int> StemNumbers(const Listing& listing, const std::string& foldedStem,
-                             const GameInfo& game) {
-    std::vector<int> numbers;
-    auto [first, last] = listing.StartingWith(foldedStem);
-    for (auto entry = first; entry != last; ++entry) {
-        std::string_view ending = std::string_view(entry->folded).substr(foldedStem.size());
-        int number = NumberAfterStem(ending);
-        if (number != 0 &&
-            (IsDemoExtension(ending, game) || (game.unfinishedEnding != nullptr &&
-                                               EqualIgnoringCase(ending, game.unfinishedEnding)))) {
-            numbers.push_back(number);
+const std::vector<int>& StemNumbers(const Listing& listing, const std::string& foldedStem,
+                                    const GameInfo& game) {
+    return listing.Numbers(std::string(game.id) + '\0' + foldedStem, [&] {
+        std::vector<int> numbers;
+        auto [first, last] = listing.StartingWith(foldedStem);
+        for (auto entry = first; entry != last; ++entry) {
+            std::string_view ending = std::string_view(entry->folded).substr(foldedStem.size());
+            int number = NumberAfterStem(ending);
+            if (number != 0 && (IsDemoExtension(ending, game) ||
+                                (game.unfinishedEnding != nullptr &&
+                                 EqualIgnoringCase(ending, game.unfinishedEnding)))) {
+                numbers.push_back(number);
+            }
         }
-    }
-    std::sort(numbers.begin(), numbers.end());
-    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    return numbers;
+        std::sort(numbers.begin(), numbers.end());
+        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+        return numbers;
+    });
 }
 
 DemoNews DemoLedger::Compare(const Scan& scan, FolderCache& cache) const {

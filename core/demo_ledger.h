@@ -25,8 +25,8 @@ struct DemoNews {
 // The numbers that the demos of `foldedStem` in the listing carry, sorted, each once: 1 for the
 // stem's own name. A recording still under way (the game's unfinished ending) takes its number
 // too.
-std::vector<int> StemNumbers(const Listing& listing, const std::string& foldedStem,
-                             const GameInfo& game);
+const std::vector<int>& StemNumbers(const Listing& listing, const std::string& foldedStem,
+                                    const GameInfo& game);
 
 class DemoLedger {
   public:

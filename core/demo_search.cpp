@@ -33,11 +33,11 @@ int FreeFrom(const std::vector<int>& numbers, int from) {
 }
 
 // The first number from `from` on that none of the lists holds.
-int FirstFreeFrom(const std::vector<std::vector<int>>& lists, int from) {
+int FirstFreeFrom(const std::vector<const std::vector<int>*>& lists, int from) {
     for (bool moved = true; moved;) {
         moved = false;
-        for (const std::vector<int>& numbers : lists) {
-            int free = FreeFrom(numbers, from);
+        for (const std::vector<int>* numbers : lists) {
+            int free = FreeFrom(*numbers, from);
             moved = moved || free != from;
             from = free;
         }
@@ -65,17 +65,18 @@ std::string FreshDemoName(const AppState& state, const Scan& scan, const Moment&
         std::string stem = DemoStem(state.NamePrefix, state.NameFormat, now,
                                     NumberSuffix(first).size(), scan.rules);
         const std::string folded = platform::FoldCase(stem);
-        std::vector<std::vector<int>> lists;
+        std::vector<const std::vector<int>*> lists;
         for (const GameInfo& game : kGames) {
             for (const GameRoot& root : scan.Of(game).roots) {
                 for (const GameDir& dir : root.gameDirs) {
                     if (dir.demos.exists) {
-                        lists.push_back(StemNumbers(cache.Files(dir.demos.path), folded, game));
+                        lists.push_back(&StemNumbers(cache.Files(dir.demos.path), folded, game));
                     }
                 }
             }
         }
-        lists.push_back(ledger.TakenNumbers(folded));
+        const std::vector<int> taken = ledger.TakenNumbers(folded);
+        lists.push_back(&taken);
         int free = FirstFreeFrom(lists, first);
         if (free <= last) {
             return stem + NumberSuffix(free);

@@ -77,8 +77,11 @@ const Listing& FolderCache::Fresh(Entries entries, const std::string& folder) {
         kept.keepsTimes = platform::KeepsFolderTimes(folder);
     }
     if (made || kept.forgotten || !kept.keepsTimes || !stamp || kept.stamp != stamp) {
-        kept.listing.entries = Read(entries, folder);
-        kept.listing.generation = ++generation_;
+        // A listing of its own: what was found in the old one goes with it.
+        Listing read;
+        read.entries = Read(entries, folder);
+        read.generation = ++generation_;
+        kept.listing = std::move(read);
         kept.readLook = look_;
         kept.forgotten = false;
     }

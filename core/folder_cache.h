@@ -29,6 +29,21 @@ struct Listing {
     // The entries whose folded names start with `folded`: they stand together.
     std::pair<std::vector<Entry>::const_iterator, std::vector<Entry>::const_iterator> StartingWith(
         const std::string& folded) const;
+    // The numbers `make` finds in the entries under `key`, found again only when another key is
+    // asked for: a settled folder of thousands of demos is not walked at every pass. A folder
+    // read again is a new listing.
+    template <typename Make>
+    const std::vector<int>& Numbers(const std::string& key, Make make) const {
+        if (!numbersKey_ || *numbersKey_ != key) {
+            numbers_ = make();
+            numbersKey_ = key;
+        }
+        return numbers_;
+    }
+
+  private:
+    mutable std::optional<std::string> numbersKey_;
+    mutable std::vector<int> numbers_;
 };
 
 // A folder is read again only when told that it changed, or when the file system's time of its

@@ -70,14 +70,6 @@ void FitRecordPath(const GameInfo& game, const std::string& folder, const Listin
 
 }  // namespace
 
-const GameDir* GameScan::BaseDir() const {
-    if (roots.empty() || roots.front().gameDirs.empty() ||
-        !roots.front().gameDirs.front().IsBase()) {
-        return nullptr;
-    }
-    return &roots.front().gameDirs.front();
-}
-
 Scan ScanGames(const AppState& state, FolderCache& cache, const platform::KnownFolders& known,
                const Scan& previous) {
     Scan scan;

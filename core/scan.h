@@ -59,8 +59,6 @@ struct GameScan {
     std::vector<GameRoot> roots;
 
     bool Installed() const { return program != nullptr; }
-    // The base folder of the game folder, when the scan found one.
-    const GameDir* BaseDir() const;
 };
 
 struct Scan {

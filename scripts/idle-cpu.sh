@@ -73,6 +73,8 @@ scripts/wine-session.sh bash -c '
     wait "$pid" || true
     echo "$((p1 - p0)) $((s1 - s0)) $((t1 - t0))"
   }
+  # The services of a fresh prefix keep the wineserver busy for about a minute after it starts.
+  sleep 60
   for round in $(seq "$rounds"); do
     echo "$round background $(measure bare_writer.exe bare_writer.exe)" >>runs
     echo "$round wrax $(measure wrax.exe wrax.exe)" >>runs

@@ -70,6 +70,11 @@ void ForEachDemosFolder(const Scan& scan, Visit visit) {
 
 }  // namespace
 
+bool IsRecordingEnding(std::string_view ending, const GameInfo& game) {
+    return IsDemoExtension(ending, game) ||
+           (game.unfinishedEnding != nullptr && EqualIgnoringCase(ending, game.unfinishedEnding));
+}
+
 std::vector<int> StemNumbers(const Listing& listing, const std::string& foldedStem,
                              const GameInfo& game) {
     std::vector<int> numbers;
@@ -77,9 +82,7 @@ std::vector<int> StemNumbers(const Listing& listing, const std::string& foldedSt
     for (auto entry = first; entry != last; ++entry) {
         std::string_view ending = std::string_view(entry->folded).substr(foldedStem.size());
         int number = NumberAfterStem(ending);
-        if (number != 0 &&
-            (IsDemoExtension(ending, game) || (game.unfinishedEnding != nullptr &&
-                                               EqualIgnoringCase(ending, game.unfinishedEnding)))) {
+        if (number != 0 && IsRecordingEnding(ending, game)) {
             numbers.push_back(number);
         }
     }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <filesystem>
 #include <optional>
 
@@ -267,20 +266,6 @@ TEST_F(ScriptPassTest, AFailedFileLeavesItsOldBytesAndThePassGoesOn) {
     EXPECT_EQ(temp.Read("Quake2/baseq2/wrax1.cfg"), "old start");
 }
 
-// The moment TempFolder::SetChangedLongAgo dates a file to, 9 January 2000 06:25:29 UTC, on the
-// local clock.
-Moment LongAgoHere() {
-    const std::time_t seconds = 947399129;
-    const std::tm* local = std::localtime(&seconds);
-    return {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday,
-            local->tm_hour,        local->tm_min,     local->tm_sec};
-}
-
-bool operator==(const Moment& a, const Moment& b) {
-    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
-           a.minute == b.minute && a.second == b.second;
-}
-
 // A run of Wrax that never ended leaves its live start script: told with its time and name, and
 // the demos of that name, in any demos folder of the game, that changed after it.
 TEST_F(ScriptPassTest, ALiveStartScriptLeftBehindIsFoundWithTheDemosOfItsNameChangedSince) {
@@ -357,7 +342,7 @@ TEST_F(ScriptPassTest, ALiveStartScriptLeftBehindIsFoundWithTheDemosOfItsNameCha
         const LeftLiveScript& left = *found[IndexOf(Quake3())];
         EXPECT_EQ(left.path, temp.Win(q3Script));
         EXPECT_EQ(left.demoName, name);
-        EXPECT_TRUE(left.written == LongAgoHere());
+        EXPECT_EQ(left.written, testing::LongAgoHere());
         std::vector<std::string> changed;
         for (const std::string& demo : c.changed) {
             changed.push_back(temp.Win(demo));

@@ -70,6 +70,11 @@ void ForEachDemosFolder(const Scan& scan, Visit visit) {
 
 }  // namespace
 
+bool IsRecordingEnding(std::string_view ending, const GameInfo& game) {
+    return IsDemoExtension(ending, game) ||
+           (game.unfinishedEnding != nullptr && EqualIgnoringCase(ending, game.unfinishedEnding));
+}
+
 const std::vector<int>& StemNumbers(const Listing& listing, const std::string& foldedStem,
                                     const GameInfo& game) {
     return listing.Numbers(std::string(game.id) + '\0' + foldedStem, [&] {
@@ -78,9 +83,7 @@ const std::vector<int>& StemNumbers(const Listing& listing, const std::string& f
         for (auto entry = first; entry != last; ++entry) {
             std::string_view ending = std::string_view(entry->folded).substr(foldedStem.size());
             int number = NumberAfterStem(ending);
-            if (number != 0 && (IsDemoExtension(ending, game) ||
-                                (game.unfinishedEnding != nullptr &&
-                                 EqualIgnoringCase(ending, game.unfinishedEnding)))) {
+            if (number != 0 && IsRecordingEnding(ending, game)) {
                 numbers.push_back(number);
             }
         }

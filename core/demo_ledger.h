@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app_state.h"
@@ -21,6 +22,11 @@ struct DemoNews {
     // The path of the last demo that came, its name as the folder lists it; empty for none.
     std::string lastDemo;
 };
+
+// True when `ending`, from its first dot on, is one of the game's demo endings or the one a demo
+// carries while it is recorded, ASCII letters compared without regard to case as Windows compares
+// names.
+bool IsRecordingEnding(std::string_view ending, const GameInfo& game);
 
 // The numbers that the demos of `foldedStem` in the listing carry, sorted, each once: 1 for the
 // stem's own name. A recording still under way (the game's unfinished ending) takes its number

@@ -10,6 +10,8 @@ struct Moment {
     int hour = 0;
     int minute = 0;
     int second = 0;
+
+    bool operator==(const Moment&) const = default;
 };
 
 // Wraps into 0 .. count-1, so even a moment out of range cannot index past a table.

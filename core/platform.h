@@ -43,6 +43,10 @@ bool MakeFolder(const std::string& path);
 // exist).
 std::optional<long long> MillisecondsSinceChange(const std::string& path);
 
+// When a file's bytes last changed, as the player's clock showed it then; nothing when the system
+// cannot tell (it does not exist). FileTimeOf orders two changes.
+std::optional<Moment> ChangedAt(const std::string& path);
+
 // True while another program has the file open to read or write it. Asking takes a moment's
 // handle that lets the file be renamed or deleted meanwhile.
 bool IsHeldOpen(const std::string& path);

@@ -144,6 +144,17 @@ std::optional<long long> MillisecondsSinceChange(const std::string& path) {
            (now.tv_nsec - info.st_mtim.tv_nsec) / 1'000'000;
 }
 
+std::optional<Moment> ChangedAt(const std::string& path) {
+    struct stat info;
+    std::tm local{};
+    if (stat(Native(path).c_str(), &info) != 0 ||
+        localtime_r(&info.st_mtim.tv_sec, &local) == nullptr) {
+        return std::nullopt;
+    }
+    return Moment{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                  local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
 // Other systems share files freely: nothing holds one the way Windows lets a program.
 bool IsHeldOpen(const std::string&) {
     return false;

@@ -148,6 +148,19 @@ std::optional<long long> MillisecondsSinceChange(const std::string& path) {
     return (TicksOf(now) - TicksOf(data.ftLastWriteTime)) / 10'000;
 }
 
+std::optional<Moment> ChangedAt(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    SYSTEMTIME utc;
+    SYSTEMTIME local;
+    // By the time zone's rule for that day, not today's: a file of summer read in winter.
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+        !FileTimeToSystemTime(&data.ftLastWriteTime, &utc) ||
+        !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local)) {
+        return std::nullopt;
+    }
+    return Moment{local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
+}
+
 bool IsHeldOpen(const std::string& path) {
     // Sharing only deletion: fails while any other handle reads or writes the file, yet never
     // stops its program renaming it, as a client does when it stops recording.

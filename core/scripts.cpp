@@ -105,6 +105,94 @@ bool IsWraxScript(const std::string& bytes) {
            first.substr(first.size() - kHeaderEnd.size()) == kHeaderEnd;
 }
 
+std::optional<std::string> RecordedName(const GameInfo& game, const std::string& bytes) {
+    if (!IsWraxScript(bytes)) {
+        return std::nullopt;
+    }
+    for (const ScriptLine& command : BodyOf(game, ScriptKind::Start)) {
+        if (!command.appendQuotedDemoName) {
+            continue;
+        }
+        // A line of its own, as UnpaddedText writes it: the command, then the name in quotes.
+        const std::string opening = "\r\n" + std::string(command.text) + '"';
+        for (size_t at = bytes.find(opening); at != std::string::npos;
+             at = bytes.find(opening, at + 1)) {
+            const size_t name = at + opening.size();
+            const size_t close = bytes.find_first_of("\"\r\n", name);
+            if (close != std::string::npos && close > name && bytes[close] == '"' &&
+                bytes.compare(close + 1, 2, "\r\n") == 0) {
+                return bytes.substr(name, close - name);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// The demos of that name, with any of the game's recording endings, in its demos folders of the
+// scan, that changed after `since`, in FileTimeOf's ticks.
+std::vector<std::string> DemosChangedSince(const GameInfo& game, const Scan& scan,
+                                           FolderCache& cache, const std::string& name,
+                                           long long since) {
+    std::vector<std::string> changed;
+    const std::string folded = platform::FoldCase(name);
+    for (const GameRoot& root : scan.Of(game).roots) {
+        for (const GameDir& dir : root.gameDirs) {
+            if (!dir.demos.exists) {
+                continue;
+            }
+            auto [first, last] = cache.Files(dir.demos.path).StartingWith(folded);
+            for (auto entry = first; entry != last; ++entry) {
+                std::string demo = dir.demos.path + entry->name;
+                std::optional<platform::FileTime> time;
+                if (IsRecordingEnding(std::string_view(entry->folded).substr(folded.size()),
+                                      game) &&
+                    (time = platform::FileTimeOf(demo)) && time->ticks > since) {
+                    changed.push_back(std::move(demo));
+                }
+            }
+        }
+    }
+    return changed;
+}
+
+}  // namespace
+
+std::array<std::optional<LeftLiveScript>, kGameCount> FindLeftLiveScripts(const AppState& state) {
+    std::array<std::optional<LeftLiveScript>, kGameCount> found;
+    std::array<long long, kGameCount> writtenTicks = {};
+    bool any = false;
+    for (const GameInfo& game : kGames) {
+        const std::string path = ScriptPath(state, game, ScriptKind::Start);
+        std::string bytes;
+        std::optional<std::string> name;
+        std::optional<platform::FileTime> written;
+        std::optional<Moment> at;
+        if (!platform::ReadWholeFile(path, bytes) || !(name = RecordedName(game, bytes)) ||
+            !(written = platform::FileTimeOf(path)) || !(at = platform::ChangedAt(path))) {
+            continue;
+        }
+        found[IndexOf(game)] = LeftLiveScript{path, *at, std::move(*name), {}};
+        writtenTicks[IndexOf(game)] = written->ticks;
+        any = true;
+    }
+    // Only after a run that never ended: a start after a clean exit looks at no demos folder.
+    if (!any) {
+        return found;
+    }
+    FolderCache cache;
+    cache.BeginLook();
+    const Scan scan = ScanGames(state, cache, platform::AskKnownFolders());
+    for (const GameInfo& game : kGames) {
+        if (std::optional<LeftLiveScript>& left = found[IndexOf(game)]) {
+            left->changedDemos =
+                DemosChangedSince(game, scan, cache, left->demoName, writtenTicks[IndexOf(game)]);
+        }
+    }
+    return found;
+}
+
 std::string RedirectedWrite(const std::string& path, const std::string& bytes,
                             const std::string& localAppData) {
     // Windows keeps the path below the drive: C:\Program Files\x becomes

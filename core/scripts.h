@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,28 @@ std::string ScriptPath(const AppState& state, const GameInfo& game, ScriptKind k
 
 // True when the file's first line is the header of a script Wrax writes, of any version.
 bool IsWraxScript(const std::string& bytes);
+
+// The demo name a live start script of the game records under: a script Wrax wrote, of any
+// version, that holds the game's record command with a quoted name. Nothing for the idle script
+// and for a script Wrax did not write.
+std::optional<std::string> RecordedName(const GameInfo& game, const std::string& bytes);
+
+// A live start script left in a game's base folder by a run of Wrax that ended without writing
+// the idle one (a crash, a hang, End task): every start key press since recorded under its one
+// name, each recording over the last.
+struct LeftLiveScript {
+    std::string path;
+    // The file's last change: about when that run of Wrax ended.
+    Moment written;
+    std::string demoName;
+    // Demos of that name, with any of the game's demo endings, in any of its demos folders, that
+    // changed after the script did: each may hold only the last of several recordings.
+    std::vector<std::string> changedDemos;
+};
+
+// Each game's live start script left in its base folder, read before a pass writes over it; in
+// the order of kGames, nothing for a game whose base folder holds none.
+std::array<std::optional<LeftLiveScript>, kGameCount> FindLeftLiveScripts(const AppState& state);
 
 // The copy of a write of `path` that Windows redirected into the user's VirtualStore below
 // `localAppData`, as it does for a program it virtualises writing below Program Files: a copy

@@ -57,6 +57,8 @@ void Controller::Form_Load() {
     for (const GameInfo& game : kGames) {
         view_.SetFolderBox(game, WithoutLastChar(state_.*game.folder));
     }
+    // Read before the first pass writes over them.
+    leftLive_ = FindLeftLiveScripts(state_);
     GetReady();
     if (!ended_ && !environment_.StartedHidden()) {
         view_.ShowMain();
@@ -72,6 +74,8 @@ void Controller::Form_Unload() {
 }
 
 void Controller::cmdReady_Click() {
+    // The player has had the window, and the notice, in front of them.
+    leftLive_ = {};
     GetReady();
 }
 
@@ -342,13 +346,14 @@ void Controller::ShowPassOutcome(const Moment& time) {
         if (settingsUnread_) {
             text += "\r\n" + UnreadSettingsLine(SettingsPath(state_));
         }
+        text += LeftLiveText(leftLive_[IndexOf(game)]);
         EmblemLook look = EmblemLook::Colour;
         if (outcome.state == GameOutcome::State::NotInstalled) {
             look = EmblemLook::Greyed;
         } else if (outcome.state == GameOutcome::State::Failed) {
             look = EmblemLook::Warning;
             failing.push_back(&game);
-        } else if (checks.Found()) {
+        } else if (checks.Found() || leftLive_[IndexOf(game)]) {
             // A recording these checks foresee is lost as surely as one without scripts: the
             // same warning look.
             look = EmblemLook::Warning;

@@ -112,6 +112,9 @@ class Controller {
     // changed it.
     AppState shownAtStart_;
     bool settingsSaved_ = false;
+    // Live start scripts a run that never ended left, told in the emblems from startup until the
+    // player presses Ready.
+    std::array<std::optional<LeftLiveScript>, kGameCount> leftLive_ = {};
     // Set as shutdown begins; from then on nothing writes live scripts or shows the icon, even
     // when WM_ENDSESSION arrives in the middle of Ready.
     bool ended_ = false;

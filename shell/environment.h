@@ -26,9 +26,10 @@ class Environment {
     // notification area, the window not shown.
     virtual bool StartedHidden() = 0;
     // True while the user's Run key starts this very program at log-on: a value left by a copy
-    // elsewhere does not count.
+    // elsewhere does not count, nor one the Task Manager's Startup tab has turned off.
     virtual bool StartsWithWindows() = 0;
-    // Adds the Run key's value that starts this program hidden, or removes it.
+    // Adds the Run key's value that starts this program hidden, or removes it; either way, takes
+    // away the Task Manager's mark that would keep it from starting.
     virtual void SetStartWithWindows(bool on) = 0;
     virtual Moment Now() = 0;
 

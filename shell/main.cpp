@@ -20,6 +20,17 @@ void LoadDllsFromSystemOnly() {
     }
 }
 
+// After a crash or a hang, Windows offers to start the program again, hidden as at log-on: its
+// first pass makes the start script fresh again and tells of the one the crash left live. Only a
+// run of a minute or more is brought back. Every Windows since Vista has the call.
+void RegisterForRestart() {
+    // Nothing the player could do about a refusal: a debugger hears of it. A crash then leaves
+    // the start script live until the next start, which tells of it.
+    if (FAILED(RegisterApplicationRestart(wrax::kHiddenSwitch, RESTART_NO_REBOOT))) {
+        OutputDebugStringA("Wrax: Windows will not restart it after a crash\n");
+    }
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -35,6 +46,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         }
         return wrax::ShowRunningCopy() ? 0 : 1;
     }
+
+    RegisterForRestart();
 
     // Game folders are tested every ten seconds; one on a drive with no disk in it must never
     // bring up the system's critical-error message box.

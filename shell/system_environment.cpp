@@ -55,9 +55,36 @@ WidePath ModulePath() {
 // The user's programs to start at log-on, and this program's value there: the only one it writes.
 constexpr const wchar_t* kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr const wchar_t* kRunValue = L"Wrax";
+// Where the Task Manager's Startup tab (and Settings, Apps, Startup) keeps a value of the same
+// name for each Run value it was told about: 12 bytes, the first odd while turned off there (3;
+// 2 when turned on again), then the time of the change. Windows starts nothing whose first byte
+// is odd, and writing the Run value again leaves that mark as it is.
+constexpr const wchar_t* kStartupApprovedKey =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
 
 void Append(WidePath& text, const wchar_t* more) {
     text.insert(text.end(), more, more + lstrlenW(more));
+}
+
+// The long form of the path, as Windows gives it for a file that is there: an exe started
+// through its 8.3 short path knows itself only by that. The path as it stands otherwise.
+WidePath LongPath(const WidePath& path) {
+    if (path.empty()) {
+        return path;
+    }
+    WidePath longPath(path.size(), L'\0');
+    for (;;) {
+        DWORD length =
+            GetLongPathNameW(path.data(), longPath.data(), static_cast<DWORD>(longPath.size()));
+        if (length == 0) {
+            return path;
+        }
+        if (length < longPath.size()) {
+            longPath.resize(length + 1);
+            return longPath;
+        }
+        longPath.resize(length);
+    }
 }
 
 // The Run key's command for the program at `exe`: its quoted path, then the switch; empty when
@@ -90,12 +117,43 @@ WidePath StoredRunCommand() {
     return stored;
 }
 
+// The program a command starts, as Windows reads it: a quoted path, or the text up to the first
+// space; empty for an empty command.
+WidePath ProgramOf(const WidePath& command) {
+    // An empty command line would give this program's own path.
+    if (command.empty() || command[0] == L'\0') {
+        return {};
+    }
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(command.data(), &count);
+    if (arguments == nullptr) {
+        return {};
+    }
+    WidePath program;
+    if (count > 0) {
+        Append(program, arguments[0]);
+        program.push_back(L'\0');
+    }
+    LocalFree(arguments);
+    return program;
+}
+
 bool EqualPathsIgnoringCase(const wchar_t* a, const wchar_t* b) {
     return CompareStringOrdinal(a, -1, b, -1, TRUE) == CSTR_EQUAL;
 }
 
+// True while the Task Manager keeps the Run value from starting anything. Its mark is 12 bytes;
+// one too long for the buffer is no mark this program knows.
+bool TurnedOffInTaskManager() {
+    BYTE mark[64];
+    DWORD bytes = sizeof mark;
+    return RegGetValueW(HKEY_CURRENT_USER, kStartupApprovedKey, kRunValue, RRF_RT_REG_BINARY,
+                        nullptr, mark, &bytes) == ERROR_SUCCESS &&
+           bytes > 0 && (mark[0] & 1) != 0;
+}
+
 bool AddRunValue() {
-    WidePath command = RunCommand(ModulePath());
+    WidePath command = RunCommand(LongPath(ModulePath()));
     HKEY opened = nullptr;
     if (command.empty() || RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE,
                                            nullptr, &opened, nullptr) != ERROR_SUCCESS) {
@@ -107,9 +165,10 @@ bool AddRunValue() {
                           static_cast<DWORD>(command.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
-bool RemoveRunValue() {
+// True when the value is gone, or never was.
+bool RemoveValue(const wchar_t* keyPath) {
     HKEY opened = nullptr;
-    LSTATUS status = RegOpenKeyExW(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE, &opened);
+    LSTATUS status = RegOpenKeyExW(HKEY_CURRENT_USER, keyPath, 0, KEY_SET_VALUE, &opened);
     if (status == ERROR_FILE_NOT_FOUND) {
         return true;
     }
@@ -146,19 +205,23 @@ bool SystemEnvironment::StartedHidden() {
     return StartedWithHiddenSwitch();
 }
 
-// Only a value that starts this very exe: one left by a copy that has moved since starts nothing
-// or another copy.
+// Only a value that starts this very exe, however either path is spelled: one left by a copy
+// that has moved since starts nothing or another copy. And only while the Task Manager lets it.
 bool SystemEnvironment::StartsWithWindows() {
-    WidePath stored = StoredRunCommand();
-    WidePath command = RunCommand(ModulePath());
-    return !stored.empty() && !command.empty() &&
-           EqualPathsIgnoringCase(stored.data(), command.data());
+    WidePath stored = LongPath(ProgramOf(StoredRunCommand()));
+    WidePath exe = LongPath(ModulePath());
+    return !stored.empty() && !exe.empty() && EqualPathsIgnoringCase(stored.data(), exe.data()) &&
+           !TurnedOffInTaskManager();
 }
 
 void SystemEnvironment::SetStartWithWindows(bool on) {
+    // Turned on from the menu, it is the player's own wish: the Task Manager's mark goes too, or
+    // Windows would still start nothing. Both go when turned off.
+    bool run = on ? AddRunValue() : RemoveValue(kRunKey);
+    bool mark = RemoveValue(kStartupApprovedKey);
     // Nothing in the window would tell the failure: the warning sound does, and the menu's check
     // mark, read from the registry each time, stays as it was.
-    if (!(on ? AddRunValue() : RemoveRunValue())) {
+    if (!run || !mark) {
         MessageBeep(MB_ICONWARNING);
     }
 }

@@ -32,6 +32,12 @@ std::string TimeOfDay(const Moment& time) {
            ZeroPadded(time.second, 2);
 }
 
+// A day of any year and its time: a script left behind may be days old.
+std::string DayAndTime(const Moment& time) {
+    return ZeroPadded(time.year, 4) + '-' + ZeroPadded(time.month, 2) + '-' +
+           ZeroPadded(time.day, 2) + " at " + TimeOfDay(time);
+}
+
 // "C:\Quake3\baseq3\" was picked where "C:\Quake3\" was meant: the parent, or nothing.
 std::optional<std::string> GameFolderAbove(const GameInfo& game, const std::string& folder) {
     std::string above(FolderOf(std::string_view(folder).substr(0, LastCharStart(folder))));
@@ -183,9 +189,13 @@ std::string GameStateText(const GameInfo& game, const AppState& state, const Gam
     const std::string name = game.displayName;
     const std::string& folder = state.*game.folder;
     switch (outcome.state) {
-        case GameOutcome::State::Written:
-            return name + ": scripts written to " + state.*game.base + " at " + TimeOfDay(time) +
-                   ".";
+        case GameOutcome::State::Written: {
+            // Where Windows put them, should it have redirected the write.
+            const std::string written = outcome.redirectedTo.empty()
+                                            ? state.*game.base
+                                            : std::string(FolderOf(outcome.redirectedTo));
+            return name + ": scripts written to " + written + " at " + TimeOfDay(time) + ".";
+        }
         case GameOutcome::State::Failed: {
             std::string text = name + ": cannot write " + outcome.failedPath + ": " +
                                platform::ErrorText(outcome.error);
@@ -235,6 +245,31 @@ std::string ChecksText(const GameInfo& game, const GameChecks& checks) {
     for (const LowRoom& low : checks.lowRoom) {
         text += "\r\n" + LowRoomLine(low);
     }
+    return text;
+}
+
+std::string LeftLiveText(const std::optional<LeftLiveScript>& left) {
+    if (!left) {
+        return "";
+    }
+    const size_t changed = left->changedDemos.size();
+    std::string text = "\r\nNot closed last time: Wrax last wrote ";
+    text += left->path;
+    text += " on ";
+    text += DayAndTime(left->written);
+    text +=
+        " and ended without making it idle (a crash, a hang, or End task in the Task Manager), so "
+        "every start key press since then recorded under one name, ";
+    text += left->demoName;
+    text += ", each recording over the last. ";
+    text += changed == 0 ? "No demo of that name changed after that." : Listed(left->changedDemos);
+    if (changed > 0) {
+        text += changed == 1 ? " changed after that: it may hold only the last of several "
+                               "recordings. Check that demo."
+                             : " changed after that: each may hold only the last of several "
+                               "recordings. Check those demos.";
+    }
+    text += " Next time, start Wrax again before you record.";
     return text;
 }
 

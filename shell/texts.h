@@ -1,6 +1,7 @@
 // The fixed texts the windows show.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ std::string UnwatchedFoldersLine(size_t count);
 // What a game's emblem tooltip gains for what the checks found: a line for each, each after CR
 // LF; empty for nothing.
 std::string ChecksText(const GameInfo& game, const GameChecks& checks);
+
+// What a game's emblem tooltip gains while it tells of a live start script that a run of Wrax
+// left behind: a line after CR LF; empty for nothing.
+std::string LeftLiveText(const std::optional<LeftLiveScript>& left);
 
 // The notification-area tip: "Wrax", or which games' scripts cannot be written, or else which
 // games may lose a recording. At most 63 characters, all the tip holds.

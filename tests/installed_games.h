@@ -2,6 +2,7 @@
 // and the user's folders as the tests set them.
 #pragma once
 
+#include <ctime>
 #include <string>
 
 #include "app_state.h"
@@ -19,6 +20,15 @@
 namespace wrax::testing {
 
 inline const Moment kJan9 = {2000, 1, 9, 6, 25, 29};
+
+// The moment TempFolder::SetChangedLongAgo dates a file to, 9 January 2000 06:25:29 UTC, on this
+// machine's clock.
+inline Moment LongAgoHere() {
+    const std::time_t seconds = 947399129;
+    const std::tm* local = std::localtime(&seconds);
+    return {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday,
+            local->tm_hour,        local->tm_min,     local->tm_sec};
+}
 
 // "Quake2\" and "Quake3\" with their base folders, each holding its original program unless
 // told otherwise, and the state pointing at them.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+
 #include "demo_name.h"
 #include "fixed_files.h"
 #include "installed_games.h"
@@ -51,6 +54,36 @@ TEST(IsWraxScript, KnowsTheHeaderOfEveryVersionAndNothingElse) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsWraxScript(c.bytes), c.wrax) << c.bytes;
+    }
+}
+
+TEST(RecordedName, IsTheQuotedNameOfALiveStartScriptWraxWrote) {
+    const struct {
+        const char* what;
+        const GameInfo& game;
+        std::string bytes;
+        std::optional<std::string> name;
+    } cases[] = {
+        {"Quake 3's live script", Quake3(),
+         testing::StartScriptFile("Quake3", "ctf_09Jan00-211407"), "ctf_09Jan00-211407"},
+        {"Quake 2's, padded", Quake2(), testing::StartScriptFile("Quake2", "a b.c"), "a b.c"},
+        {"the idle script", Quake3(), kQ3Idle, std::nullopt},
+        {"Quake 2's idle script", Quake2(), kQ2Idle, std::nullopt},
+        {"the stop script", Quake3(), kQ3Stop, std::nullopt},
+        {"an earlier version's", Quake3(),
+         "// Wrax v2.01 Start Record Config File\r\nrecord \"old\"\r\n", "old"},
+        {"a script of the player's own", Quake3(), "record \"old\"\r\n", std::nullopt},
+        {"an unquoted name", Quake3(), "// Wrax v2.02 Start Record Config File\r\nrecord old\r\n",
+         std::nullopt},
+        {"an empty name", Quake3(), "// Wrax v2.02 Start Record Config File\r\nrecord \"\"\r\n",
+         std::nullopt},
+        {"a quote in the name", Quake3(),
+         "// Wrax v2.02 Start Record Config File\r\nrecord \"a\"b\"\r\n", std::nullopt},
+        {"a record line cut short", Quake3(),
+         "// Wrax v2.02 Start Record Config File\r\nrecord \"old", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RecordedName(c.game, c.bytes), c.name) << c.what;
     }
 }
 
@@ -231,6 +264,91 @@ TEST_F(ScriptPassTest, AFailedFileLeavesItsOldBytesAndThePassGoesOn) {
     result = IdleGames(state, {});
     EXPECT_EQ(result.failed.size(), 2u);
     EXPECT_EQ(temp.Read("Quake2/baseq2/wrax1.cfg"), "old start");
+}
+
+// A run of Wrax that never ended leaves its live start script: told with its time and name, and
+// the demos of that name, in any demos folder of the game, that changed after it.
+TEST_F(ScriptPassTest, ALiveStartScriptLeftBehindIsFoundWithTheDemosOfItsNameChangedSince) {
+    Install(true, true);
+    const std::string name = "ctf_09Jan00-062529";
+    const std::string q3Script = "Quake3/baseq3/wrax1.cfg";
+    struct Case {
+        const char* what;
+        std::string q2Start;  // empty: none
+        std::string q3Start;
+        // Files made after the script, then files dated as it is.
+        std::vector<std::string> newer, asOld;
+        bool q3Found;
+        std::vector<std::string> changed;
+    };
+    const Case cases[] = {
+        {"the idle scripts of a clean exit", kQ2Idle, kQ3Idle, {}, {}, false, {}},
+        {"no scripts", "", "", {}, {}, false, {}},
+        {"scripts of the player's own",
+         "record \"mine\"\r\n",
+         "record \"mine\"\r\n",
+         {},
+         {},
+         false,
+         {}},
+        {"a live script, no demo since",
+         kQ2Idle,
+         testing::StartScriptFile("Quake3", name),
+         {"Quake3/baseq3/demos/" + name + "-2.dm_68", "Quake3/baseq3/demos/" + name + ".cfg",
+          "Quake2/baseq2/demos/" + name + ".dm2"},
+         {"Quake3/baseq3/demos/" + name + ".dm_68"},
+         true,
+         {}},
+        {"a live script and demos of its name since, in the base and a mod, in any case",
+         "",
+         testing::StartScriptFile("Quake3", name),
+         {"Quake3/baseq3/demos/" + name + ".dm_71", "Quake3/cpma/demos/CTF_09JAN00-062529.tmp"},
+         {},
+         true,
+         {"Quake3\\baseq3\\demos\\" + name + ".dm_71",
+          "Quake3\\cpma\\demos\\CTF_09JAN00-062529.tmp"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(temp.Native("Quake3/baseq3/demos"));
+        std::filesystem::remove_all(temp.Native("Quake3/cpma"));
+        std::filesystem::remove_all(temp.Native("Quake2/baseq2/demos"));
+        for (const char* script : {"Quake2/baseq2/wrax1.cfg", "Quake3/baseq3/wrax1.cfg"}) {
+            std::filesystem::remove(temp.Native(script));
+        }
+        if (!c.q2Start.empty()) {
+            temp.Write("Quake2/baseq2/wrax1.cfg", c.q2Start);
+        }
+        if (!c.q3Start.empty()) {
+            temp.Write(q3Script, c.q3Start);
+            temp.SetChangedLongAgo(q3Script);
+        }
+        for (const std::vector<std::string>* files : {&c.newer, &c.asOld}) {
+            for (const std::string& file : *files) {
+                temp.MakeFolder(file.substr(0, file.rfind('/')));
+                temp.Write(file, "demo");
+                if (files == &c.asOld) {
+                    temp.SetChangedLongAgo(file);
+                }
+            }
+        }
+
+        auto found = FindLeftLiveScripts(state);
+        EXPECT_FALSE(found[IndexOf(Quake2())].has_value());
+        ASSERT_EQ(found[IndexOf(Quake3())].has_value(), c.q3Found);
+        if (!c.q3Found) {
+            continue;
+        }
+        const LeftLiveScript& left = *found[IndexOf(Quake3())];
+        EXPECT_EQ(left.path, temp.Win(q3Script));
+        EXPECT_EQ(left.demoName, name);
+        EXPECT_EQ(left.written, testing::LongAgoHere());
+        std::vector<std::string> changed;
+        for (const std::string& demo : c.changed) {
+            changed.push_back(temp.Win(demo));
+        }
+        EXPECT_EQ(left.changedDemos, changed);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // icon shown is the one drawn for the display's DPI.
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "control_ids.h"
+#include "installed_games.h"
 #include "platform.h"
 #include "resource_ids.h"
 #include "scripts.h"
@@ -435,6 +437,40 @@ TEST_F(Status, ARedirectedWriteIsToldAndTheScriptsAreKeptInThePortsFolder) {
     ASSERT_TRUE(Close());
     EXPECT_EQ(ReadAt(kept + kStartScriptName), IdleScriptFile("Quake3"));
     EXPECT_EQ(ReadAt(store + kStartScriptName), IdleScriptFile("Quake3"));
+}
+
+// A run of Wrax that never ended left its start script live: the next start tells it in the
+// emblem's tooltip, with the demo of its name recorded since, until the player presses Ready.
+TEST_F(Status, ALiveStartScriptLeftBehindIsToldUntilReady) {
+    const std::string script = std::string("q3\\baseq3\\") + kStartScriptName;
+    const std::string name = "ctf_08Jan00-233000";
+    const std::string demo = "q3\\baseq3\\demos\\" + name + ".dm_68";
+    Write(script, StartScriptFile("Quake3", name));
+    temp_.SetChangedLongAgo(script);
+    temp_.MakeFolder("q3\\baseq3\\demos");
+    Write(demo, "demo");
+    ASSERT_TRUE(Start());
+    ExpectQuake3Warned();
+    const Moment at = testing::LongAgoHere();
+    char when[32];
+    std::snprintf(when, sizeof when, "%04d-%02d-%02d at %02d:%02d:%02d", at.year, at.month, at.day,
+                  at.hour, at.minute, at.second);
+    const std::string line =
+        "\r\nNot closed last time: Wrax last wrote " + Path(script) + " on " + when +
+        " and ended without making it idle (a crash, a hang, or End task in the Task Manager), so "
+        "every start key press since then recorded under one name, ctf_08Jan00-233000, each "
+        "recording over the last. " +
+        Path(demo) +
+        " changed after that: it may hold only the last of several recordings. Check that demo. "
+        "Next time, start Wrax again before you record.";
+    const std::string tip = Quake3TipWith(line);
+    EXPECT_NE(tip.find(line), std::string::npos) << tip;
+    EXPECT_EQ(Read(script), StartScriptFile("Quake3", DemoNameIn(Read(script))))
+        << "the first pass made it live again";
+    EXPECT_NE(DemoNameIn(Read(script)), name);
+
+    ExpectReadyClearsTheWarning();
+    EXPECT_EQ(ToolTipOf(Control(imgQuake3)).find("Not closed"), std::string::npos);
 }
 
 struct ToldCase {

@@ -228,25 +228,53 @@ void SetRunValue(const std::string& command) {
               ERROR_SUCCESS);
 }
 
+// Where the Task Manager's Startup tab keeps its mark for the Run value of the same name: 12
+// bytes, the first odd while turned off there (3; 2 when turned on again), then a FILETIME.
+constexpr const char* kStartupApprovedKey =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
+
+void SetStartupMark(BYTE first) {
+    const BYTE mark[12] = {first, 0, 0, 0, 0x80, 0x4D, 0x1F, 0x5E, 0x6B, 0x5A, 0xBF, 0x01};
+    EXPECT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, kStartupApprovedKey, kRunValue, REG_BINARY, mark,
+                              sizeof mark),
+              ERROR_SUCCESS);
+}
+
+bool HasStartupMark() {
+    DWORD size = 0;
+    return RegGetValueA(HKEY_CURRENT_USER, kStartupApprovedKey, kRunValue, RRF_RT_ANY, nullptr,
+                        nullptr, &size) == ERROR_SUCCESS;
+}
+
+// The 8.3 form of a path, as Windows gives it; the path itself where the file system keeps none.
+std::string ShortPath(const std::string& path) {
+    char shortPath[MAX_PATH] = {};
+    DWORD length = GetShortPathNameA(path.c_str(), shortPath, sizeof shortPath);
+    EXPECT_TRUE(length > 0 && length < sizeof shortPath) << path;
+    return shortPath;
+}
+
 // The menu as the probe reads it: a line an item, a tab before its state.
 std::string MenuOf(bool openDemos, bool checked) {
     return std::string("&Show Wrax\tdefault\n") + (openDemos ? "&Open demos folder\n" : "") +
            "-\nStart with &Windows" + (checked ? "\tchecked" : "") + "\n-\nE&xit\n";
 }
 
-// The Run key is the Wine session's, seen by every later test: each of these leaves it as it
-// found it, without the value.
+// The Run key and the Task Manager's marks are the Wine session's, seen by every later test:
+// each of these leaves them as it found them, without the values.
 class TrayMenu : public TrayIcon {
   protected:
     void SetUp() override {
         TrayIcon::SetUp();
         RegDeleteKeyValueA(HKEY_CURRENT_USER, kRunKey, kRunValue);
+        RegDeleteKeyValueA(HKEY_CURRENT_USER, kStartupApprovedKey, kRunValue);
         // No tick rewrites the scripts during a test: a rewrite is a demo seen.
         refreshIntervalMs_ = 600000;
     }
     void TearDown() override {
         TrayIcon::TearDown();
         RegDeleteKeyValueA(HKEY_CURRENT_USER, kRunKey, kRunValue);
+        RegDeleteKeyValueA(HKEY_CURRENT_USER, kStartupApprovedKey, kRunValue);
         SetEnvironmentVariableA(kExplorerVariable, nullptr);
     }
     std::string QuotedProgram() const { return "\"" + Path(program_) + "\""; }
@@ -265,6 +293,16 @@ TEST_F(TrayMenu, OffersShowWraxFirstThenOpenDemosFolderStartWithWindowsAndExitLa
         {"a Run value left by a copy that has moved",
          [&] { SetRunValue("\"C:\\Elsewhere\\wrax.exe\" /tray"); }, MenuOf(true, false)},
         {"a Run value that starts this copy", [&] { SetRunValue(QuotedProgram() + " /tray"); },
+         MenuOf(true, true)},
+        {"the Task Manager turned it off", [] { SetStartupMark(0x03); }, MenuOf(true, false)},
+        {"the Task Manager turned it on again", [] { SetStartupMark(0x02); }, MenuOf(true, true)},
+        {"a Run value that names this copy by its short path, in other case",
+         [&] {
+             std::string shortPath = ShortPath(Path(program_));
+             EXPECT_NE(shortPath, Path(program_)) << "the file system keeps no short names";
+             CharLowerA(shortPath.data());
+             SetRunValue("\"" + shortPath + "\" /tray");
+         },
          MenuOf(true, true)},
     };
     ASSERT_TRUE(Start());
@@ -335,6 +373,52 @@ TEST_F(TrayMenu, StartWithWindowsAddsARunValueThatStartsInTheTrayAndTakesItAway)
     EXPECT_TRUE(WaitUntil([&] { return RunValue() == kNoValue; })) << RunValue();
     EXPECT_EQ(MenuItems(), MenuOf(false, false));
     EXPECT_FALSE(MainVisible());
+}
+
+// Turned off in the Task Manager, the Run value starts nothing: the menu shows no check mark, and
+// choosing it is the player's own wish, which takes the Task Manager's mark away.
+TEST_F(TrayMenu, ChoosingStartWithWindowsTheTaskManagerTurnedOffTurnsItOnAgain) {
+    const std::string command = QuotedProgram() + " /tray";
+    SetRunValue(command);
+    SetStartupMark(0x03);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(GetToTray());
+    EXPECT_EQ(MenuItems(), MenuOf(false, false));
+
+    ASSERT_TRUE(ChooseInMenu('W'));
+    EXPECT_TRUE(WaitUntil([&] { return !HasStartupMark(); })) << "the mark is left";
+    EXPECT_EQ(RunValue(), command);
+    EXPECT_EQ(MenuItems(), MenuOf(false, true));
+
+    // Turned off, with a mark the Task Manager set meanwhile: both go.
+    SetStartupMark(0x02);
+    ASSERT_TRUE(ChooseInMenu('W'));
+    EXPECT_TRUE(WaitUntil([&] { return RunValue() == kNoValue; })) << RunValue();
+    EXPECT_FALSE(HasStartupMark());
+    EXPECT_EQ(MenuItems(), MenuOf(false, false));
+}
+
+// A copy started through its 8.3 short path is the same exe: the check mark shows for a Run
+// value of its long path, and the value it writes names that long path. Windows gives such a
+// program its path as started; Wine gives it the long path whatever the start used, so there the
+// Run value of a short path, above, is what tries the comparison.
+TEST_F(TrayMenu, ACopyStartedByItsShortPathKnowsItsRunValue) {
+    const std::string longName = "Wrax Started Short.exe";
+    ASSERT_TRUE(CopyFileA(Path(program_).c_str(), Path(longName).c_str(), TRUE));
+    const std::string longCommand = "\"" + Path(longName) + "\" /tray";
+    const std::string shortPath = ShortPath(Path(longName));
+    program_ = shortPath.substr(shortPath.rfind('\\') + 1);
+    ASSERT_NE(program_, longName) << "the file system keeps no short names";
+    SetRunValue(longCommand);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(GetToTray());
+    EXPECT_EQ(MenuItems(), MenuOf(false, true));
+
+    ASSERT_TRUE(ChooseInMenu('W'));
+    EXPECT_TRUE(WaitUntil([&] { return RunValue() == kNoValue; })) << RunValue();
+    ASSERT_TRUE(ChooseInMenu('W'));
+    EXPECT_TRUE(WaitUntil([&] { return RunValue() == longCommand; })) << RunValue();
+    EXPECT_EQ(MenuItems(), MenuOf(false, true));
 }
 
 TEST_F(TrayMenu, AStartMeantForTheTrayLeavesARunningCopyHidden) {

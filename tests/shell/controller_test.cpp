@@ -865,6 +865,62 @@ TEST_F(ControllerTest, TheRoomOnADriveIsAskedOnceAMinuteAndAtOnceAfterAChange) {
     }
 }
 
+// A run that never ended left its start script live: the start tells it in that game's emblem,
+// which warns with the icon, until the player presses Ready.
+TEST_F(ControllerTest, ALiveStartScriptLeftBehindIsToldInTheEmblemUntilReady) {
+    const std::string name = "ctf_08Jan00-233000";
+    const std::string demo = "Quake3/baseq3/demos/" + name + ".dm_68";
+    const struct {
+        const char* what;
+        std::string script;
+        bool demoSince;
+        bool told;
+    } cases[] = {
+        {"the idle script of a clean exit", testing::IdleScriptFile("Quake3"), false, false},
+        {"a live script", testing::StartScriptFile("Quake3", name), false, true},
+        {"a live script and a demo of its name since", testing::StartScriptFile("Quake3", name),
+         true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        temp.Write("Quake3/baseq3/wrax1.cfg", c.script);
+        temp.SetChangedLongAgo("Quake3/baseq3/wrax1.cfg");
+        std::filesystem::remove_all(temp.Native("Quake3/baseq3/demos"));
+        if (c.demoSince) {
+            temp.MakeFolder("Quake3/baseq3/demos");
+            temp.Write(demo, "demo");
+        }
+        Controller fresh{shell, shell, environment};
+        fresh.Form_Load();
+        EXPECT_NE(temp.Read("Quake3/baseq3/wrax1.cfg"), c.script) << "the first pass wrote";
+        const std::string told = shell.descriptions[1];
+        // Warned from startup: a start in the notification area shows only the icon.
+        EXPECT_EQ(shell.looks[1], c.told ? EmblemLook::Warning : EmblemLook::Colour);
+        EXPECT_EQ(shell.iconLook, c.told ? IconLook::Warning : IconLook::Normal);
+        EXPECT_EQ(shell.looks[0], EmblemLook::Colour);
+
+        fresh.cmdReady_Click();
+        const std::string plain = shell.descriptions[1];
+        EXPECT_EQ(shell.looks[1], EmblemLook::Colour);
+        EXPECT_EQ(shell.iconLook, IconLook::Normal);
+        // Idle again, or the next round would find Quake 2's live script left behind.
+        fresh.Form_Unload();
+        if (!c.told) {
+            EXPECT_EQ(told, plain);
+            continue;
+        }
+        const std::vector<std::string> changed =
+            c.demoSince ? std::vector<std::string>{temp.Win(demo)} : std::vector<std::string>{};
+        EXPECT_EQ(told,
+                  plain + LeftLiveText(LeftLiveScript{temp.Win("Quake3\\baseq3\\wrax1.cfg"),
+                                                      testing::LongAgoHere(), name, changed}));
+        Controller next{shell, shell, environment};
+        next.Form_Load();
+        EXPECT_EQ(shell.descriptions[1], plain) << "a clean exit left nothing to tell";
+        next.Form_Unload();
+    }
+}
+
 TEST_F(ControllerTest, FoldersLeftUnwatchedAreToldInThatGamesEmblemOnly) {
     controller.Form_Load();
     const std::array<std::string, kGameCount> plain = shell.descriptions;

@@ -32,6 +32,14 @@ TEST(Texts, EachGameStateSaysWhatHappenedAndHintsAtTheUsualCause) {
     EXPECT_EQ(GameStateText(Quake3(), state, {State::NotInstalled, "", 0}, time),
               "Quake 3: no game program in C:\\Quake3, so no scripts are written there.");
 
+    // Windows redirected the writes: the line says where the scripts went.
+    GameOutcome redirected = {State::Written, "", 0};
+    redirected.redirectedTo =
+        "C:\\Users\\jo\\AppData\\Local\\VirtualStore\\Quake3\\baseq3\\wrax1.cfg";
+    EXPECT_EQ(GameStateText(Quake3(), state, redirected, time),
+              "Quake 3: scripts written to "
+              "C:\\Users\\jo\\AppData\\Local\\VirtualStore\\Quake3\\baseq3\\ at 21:14:07.");
+
     // The base folder picked for the game folder: the hint names the folder above it.
     for (const char* base : {"C:\\Quake3\\baseq3\\", "C:\\Quake3\\BaseQ3\\"}) {
         SetGameFolder(state, Quake3(), base);
@@ -232,6 +240,44 @@ TEST(Texts, EachCheckFoundGetsALineSayingWhereAndWhatToDo) {
     for (const auto& c : cases) {
         EXPECT_EQ(ChecksText(c.game, c.checks), c.text) << c.what;
         EXPECT_TRUE(c.checks.Found()) << c.what;
+    }
+}
+
+TEST(Texts, ALiveStartScriptLeftBehindIsToldWithItsTimeItsNameAndTheDemosChangedSince) {
+    EXPECT_EQ(LeftLiveText(std::nullopt), "");
+    const std::string script = "C:\\Quake3\\baseq3\\wrax1.cfg";
+    const std::string said =
+        "\r\nNot closed last time: Wrax last wrote C:\\Quake3\\baseq3\\wrax1.cfg on 2000-01-09 "
+        "at 06:05:09 and ended without making it idle (a crash, a hang, or End task in the Task "
+        "Manager), so every start key press since then recorded under one name, "
+        "ctf_09Jan00-060459, each recording over the last. ";
+    const std::string next = " Next time, start Wrax again before you record.";
+    const struct {
+        const char* what;
+        std::vector<std::string> changed;
+        std::string text;
+    } cases[] = {
+        {"no demo since", {}, said + "No demo of that name changed after that." + next},
+        {"one demo since",
+         {"C:\\Quake3\\baseq3\\demos\\ctf_09Jan00-060459.dm_68"},
+         said +
+             "C:\\Quake3\\baseq3\\demos\\ctf_09Jan00-060459.dm_68 changed after that: it may "
+             "hold only the last of several recordings. Check that demo." +
+             next},
+        {"demos in two folders",
+         {"C:\\Quake3\\baseq3\\demos\\ctf_09Jan00-060459.dm_68",
+          "C:\\Quake3\\cpma\\demos\\ctf_09Jan00-060459.dm_68"},
+         said +
+             "C:\\Quake3\\baseq3\\demos\\ctf_09Jan00-060459.dm_68 and "
+             "C:\\Quake3\\cpma\\demos\\ctf_09Jan00-060459.dm_68 changed after that: each may "
+             "hold only the last of several recordings. Check those demos." +
+             next},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LeftLiveText(LeftLiveScript{
+                      script, {2000, 1, 9, 6, 5, 9}, "ctf_09Jan00-060459", c.changed}),
+                  c.text)
+            << c.what;
     }
 }
 

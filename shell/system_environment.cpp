@@ -4,10 +4,12 @@
 
 #include <shellapi.h>
 
+#include <cstring>
 #include <vector>
 
 #include "ansi_text.h"
 #include "scoped_handle.h"
+#include "settings.h"
 
 namespace wrax {
 
@@ -182,7 +184,8 @@ bool RemoveValue(const wchar_t* keyPath) {
 
 // The ANSI file functions take paths up to MAX_PATH; the settings file's name must fit too.
 bool FitsAnsiFunctions(const std::string& folder) {
-    return folder.size() + sizeof "wrax.ini" <= MAX_PATH;
+    // The closing zero byte among them.
+    return folder.size() + 1 + std::strlen(kSettingsFileName) + 1 <= MAX_PATH;
 }
 
 }  // namespace

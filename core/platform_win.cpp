@@ -47,12 +47,22 @@ bool WriteNewFile(const char* path, std::string_view bytes, Durability durabilit
 
 std::string FolderOrCurrent(const std::string& path) {
     std::string folder(FolderOf(path));
-    return folder.empty() ? "." : folder;
+    return folder.empty() ? ".\\" : folder;
 }
 
-bool IsTransientMoveError(DWORD error) {
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
-           error == ERROR_ACCESS_DENIED;
+// The temporary file a replacement is written to.
+constexpr const char* kTempFileName = "wrax.tmp";
+
+// Access is denied for a moment while another program holds the target open, and for good when
+// the target is read-only or a folder: asked only then, as a pass's writes mostly succeed.
+bool IsTransientMoveError(DWORD error, const char* to) {
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
+        return true;
+    }
+    DWORD attributes = error == ERROR_ACCESS_DENIED ? GetFileAttributesA(to) : 0;
+    return error == ERROR_ACCESS_DENIED &&
+           (attributes == INVALID_FILE_ATTRIBUTES ||
+            (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0);
 }
 
 bool MoveOver(const char* from, const char* to, Durability durability) {
@@ -64,7 +74,9 @@ bool MoveOver(const char* from, const char* to, Durability durability) {
         if (MoveFileExA(from, to, flags)) {
             return true;
         }
-        if (attempt == kMoveAttempts || !IsTransientMoveError(GetLastError())) {
+        DWORD error = GetLastError();
+        if (attempt == kMoveAttempts || !IsTransientMoveError(error, to)) {
+            SetLastError(error);
             return false;
         }
         Sleep(kMoveRetryDelayMs);
@@ -201,22 +213,16 @@ bool IsAccessDenied(ErrorCode error) {
 
 bool ReplaceFileWhole(const std::string& target, std::string_view bytes, Durability durability) {
     const std::string& path = WrittenPath(target);
-    // A read-only target would refuse the move anyway; fail before writing anything.
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return false;
-    }
-    char temp[MAX_PATH];
-    if (GetTempFileNameA(FolderOrCurrent(path).c_str(), "wrx", 0, temp) == 0) {
-        return false;
-    }
-    if (WriteNewFile(temp, bytes, durability) && MoveOver(temp, path.c_str(), durability)) {
+    // Beside the target, so the move stays on its volume. One name for the folder, as the program
+    // writes one file at a time: a write a crash cut short leaves one file, which the next write
+    // there takes over. Asking the system for a name of its own takes three more calls.
+    const std::string temp = FolderOrCurrent(path) + kTempFileName;
+    if (WriteNewFile(temp.c_str(), bytes, durability) &&
+        MoveOver(temp.c_str(), path.c_str(), durability)) {
         return true;
     }
     DWORD error = GetLastError();
-    DeleteFileA(temp);
+    DeleteFileA(temp.c_str());
     SetLastError(error);
     return false;
 }

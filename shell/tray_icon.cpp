@@ -128,9 +128,9 @@ void TrayIcon::Show() {
         // No notification area yet: TaskbarCreated tells when there is one.
         return;
     }
-    // A shell that does not take version 4 goes on with the first form. So does one that forgot
-    // the icon in between, as a restarting Explorer does: its TaskbarCreated, handled while this
-    // call waits on the shell, has shown the icon again inside it, and what that show got stays.
+    // Where the shell does not take version 4 the icon goes on in the first form. The call also
+    // fails when Explorer restarted in between: its TaskbarCreated, handled while this call waits
+    // on the shell, has shown the icon again inside it, and the version that show got stays.
     data_.uVersion = NOTIFYICON_VERSION_4;
     if (Shell_NotifyIconA(NIM_SETVERSION, &data_)) {
         version_ = NOTIFYICON_VERSION_4;

@@ -99,19 +99,19 @@ void Controller::tmrMakeConfig_Timer() {
     WriteLiveScripts();
 }
 
-void Controller::Icon_Release() {
+void Controller::Icon_Select() {
     // The end of the session may arrive while the icon's menu is open.
-    if (!ended_) {
+    if (!ended_ && iconShown_) {
         Restore();
     }
 }
 
-void Controller::Icon_RightRelease() {
+void Controller::Icon_ContextMenu(ScreenPoint at) {
     if (ended_) {
         return;
     }
     const IconMenu menu = {DemosToShow().has_value(), environment_.StartsWithWindows()};
-    IconCommand command = view_.ChooseFromIconMenu(menu);
+    IconCommand command = view_.ChooseFromIconMenu(menu, at);
     // The end of the session may have come while the menu was open.
     if (ended_) {
         return;
@@ -169,6 +169,8 @@ void Controller::GetReady() {
         view_.HideMain();
     }
     if (!ended_) {
+        // First: the icon's messages may come while the shell adds it.
+        iconShown_ = true;
         view_.AddIcon();
     }
     WriteLiveScripts();
@@ -178,6 +180,7 @@ void Controller::Restore() {
     view_.SetMainNormal();
     view_.ShowMain();
     view_.RemoveIcon();
+    iconShown_ = false;
 }
 
 void Controller::SaveAndQuit() {

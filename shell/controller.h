@@ -33,10 +33,10 @@ class Controller {
     void txtPrefix_Change();
     void txtFormat_Change();
     void tmrMakeConfig_Timer();
-    // The left mouse button was released on the notification-area icon.
-    void Icon_Release();
-    // The right one was: the icon's menu.
-    void Icon_RightRelease();
+    // The notification-area icon was selected: clicked, or Space or Enter pressed on it.
+    void Icon_Select();
+    // The icon's menu was asked for, to open at `at`: a right click, Shift+F10 or the menu key.
+    void Icon_ContextMenu(ScreenPoint at);
     // Something changed at or below a watched folder: perhaps a game started recording.
     void DemoFolders_Change(const std::string& folder);
     // The program was started again while it runs.
@@ -115,6 +115,9 @@ class Controller {
     // Live start scripts a run that never ended left, told in the emblems from startup until the
     // player presses Ready.
     std::array<std::optional<LeftLiveScript>, kGameCount> leftLive_ = {};
+    // Ready added the icon and nothing has restored the window since: selecting the icon acts
+    // only then, as Enter selects it twice.
+    bool iconShown_ = false;
     // Set as shutdown begins; from then on nothing writes live scripts or shows the icon, even
     // when WM_ENDSESSION arrives in the middle of Ready.
     bool ended_ = false;

@@ -26,6 +26,12 @@ struct IconMenu {
     bool startsWithWindows;
 };
 
+// A place on the screen in pixels: on a screen left of or above the primary one, negative.
+struct ScreenPoint {
+    int x;
+    int y;
+};
+
 // The two boxes the demo's name is made of.
 struct NameBoxes {
     std::string prefix;
@@ -57,8 +63,8 @@ class MainView {
     virtual void RemoveIcon() = 0;
     // Applies whether the icon is shown or not, so it is right when it is next added.
     virtual void SetIconLook(IconLook look, const std::string& tip) = 0;
-    // Shows the icon's menu at the mouse and returns once the player chose or dismissed it.
-    virtual IconCommand ChooseFromIconMenu(const IconMenu& menu) = 0;
+    // Shows the icon's menu at `at` and returns once the player chose or dismissed it.
+    virtual IconCommand ChooseFromIconMenu(const IconMenu& menu, ScreenPoint at) = 0;
 };
 
 }  // namespace wrax

@@ -319,7 +319,7 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case DM_GETDEFID:
             return MAKELRESULT(DefaultButton(), DC_HASDEFID);
         case TrayIcon::kCallbackMessage:
-            Icon_Event(LOWORD(lParam));
+            Icon_Event(wParam, lParam);
             return 0;
         case WM_DPICHANGED:
             Form_DpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
@@ -368,13 +368,19 @@ void MainWindow::Taskbar_Created() {
     }
 }
 
-// A released left button restores, a released right one offers the menu, as the shell's own
-// icons do; moving over the icon or pressing does nothing.
-void MainWindow::Icon_Event(UINT mouseMessage) {
-    if (mouseMessage == WM_LBUTTONUP) {
-        controller_.Icon_Release();
-    } else if (mouseMessage == WM_RBUTTONUP) {
-        controller_.Icon_RightRelease();
+// Selecting the icon restores, asking for its menu offers it, as the shell's own icons do; moving
+// over the icon or pressing a button does nothing.
+void MainWindow::Icon_Event(WPARAM wParam, LPARAM lParam) {
+    const TrayIcon::Request request = tray_.Read(wParam, lParam);
+    switch (request.kind) {
+        case TrayIcon::Request::Kind::Select:
+            controller_.Icon_Select();
+            break;
+        case TrayIcon::Request::Kind::Menu:
+            controller_.Icon_ContextMenu({request.at.x, request.at.y});
+            break;
+        case TrayIcon::Request::Kind::None:
+            break;
     }
 }
 
@@ -537,10 +543,10 @@ void MainWindow::SetIconLook(IconLook look, const std::string& tip) {
     tray_.SetLook(trayIcons_[IndexOf(look)].Get(), tip);
 }
 
-IconCommand MainWindow::ChooseFromIconMenu(const IconMenu& menu) {
+IconCommand MainWindow::ChooseFromIconMenu(const IconMenu& menu, ScreenPoint at) {
     // The menu runs a message loop of its own, as the About message does.
     IconCommand command = IconCommand::None;
-    RunModal([&] { command = TrayIcon::ChooseFromMenu(window_, menu); });
+    RunModal([&] { command = TrayIcon::ChooseFromMenu(window_, menu, {at.x, at.y}); });
     return command;
 }
 

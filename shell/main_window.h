@@ -58,7 +58,7 @@ class MainWindow final : public MainView {
     void AddIcon() override;
     void RemoveIcon() override;
     void SetIconLook(IconLook look, const std::string& tip) override;
-    IconCommand ChooseFromIconMenu(const IconMenu& menu) override;
+    IconCommand ChooseFromIconMenu(const IconMenu& menu, ScreenPoint at) override;
 
     void Destroy();
     void SetModalPoll(ModalPoll& poll) { modalPoll_ = &poll; }
@@ -72,7 +72,7 @@ class MainWindow final : public MainView {
     void RouteCommand(int id, WORD code);
     void Form_Activate(WPARAM state, HWND other);
     void Taskbar_Created();
-    void Icon_Event(UINT mouseMessage);
+    void Icon_Event(WPARAM wParam, LPARAM lParam);
     void Form_DpiChanged(UINT dpi, const RECT& suggested);
     void Form_Destroy();
     void cmdFormat_Click();

@@ -13,9 +13,6 @@ namespace wrax {
 
 namespace {
 
-// All the notification-area tip holds, its closing zero aside.
-constexpr size_t kTipBytes = 63;
-
 std::string JoinLines(std::initializer_list<std::string> lines) {
     std::string text;
     for (auto line = lines.begin(); line != lines.end(); ++line) {
@@ -277,11 +274,11 @@ std::string IconTip(const std::vector<const GameInfo*>& failing,
                     const std::vector<const GameInfo*>& warned) {
     if (!failing.empty()) {
         return std::string(
-            FitHead("Wrax: cannot write " + GameNames(failing) + " scripts", kTipBytes));
+            FitHead("Wrax: cannot write " + GameNames(failing) + " scripts", kIconTipLength));
     }
     if (!warned.empty()) {
         return std::string(
-            FitHead("Wrax: " + GameNames(warned) + " may lose a recording", kTipBytes));
+            FitHead("Wrax: " + GameNames(warned) + " may lose a recording", kIconTipLength));
     }
     return "Wrax";
 }
@@ -292,10 +289,10 @@ std::string TipWithLastDemo(const std::string& tip, const std::string& demo) {
     // Fewer bytes of a name than this would not tell one demo from another.
     constexpr size_t kLeastShown = 16;
     const size_t used = tip.size() + label.size();
-    if (demo.empty() || used + std::min(demo.size(), kLeastShown) > kTipBytes) {
+    if (demo.empty() || used + std::min(demo.size(), kLeastShown) > kIconTipLength) {
         return tip;
     }
-    const size_t room = kTipBytes - used;
+    const size_t room = kIconTipLength - used;
     if (demo.size() <= room) {
         return tip + label + demo;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 #include "scripts.h"
 
 namespace wrax {
+
+// All the notification-area tip holds, its closing zero aside: the tip of the icon's full record
+// (tray_icon.cpp checks it against the record).
+inline constexpr size_t kIconTipLength = 127;
 
 // The seven lines of the main window's instructions, joined by CR LF.
 std::string InstructionsText();
@@ -40,19 +45,19 @@ std::string ChecksText(const GameInfo& game, const GameChecks& checks);
 std::string LeftLiveText(const std::optional<LeftLiveScript>& left);
 
 // The notification-area tip: "Wrax", or which games' scripts cannot be written, or else which
-// games may lose a recording. At most 63 characters, all the tip holds.
+// games may lose a recording. At most kIconTipLength characters.
 std::string IconTip(const std::vector<const GameInfo*>& failing,
                     const std::vector<const GameInfo*>& warned = {});
 
-// The notification-area tip with a line naming the last demo, a file name, within the 63
-// characters the tip holds: a name too long loses its start, as its end tells the moment and the
+// The notification-area tip with a line naming the last demo, a file name, within
+// kIconTipLength characters: a name too long loses its start, as its end tells the moment and the
 // game. The tip alone without a demo, or when too little of the name would fit.
 std::string TipWithLastDemo(const std::string& tip, const std::string& demo);
 
 // The line every emblem tooltip gains while the settings file at `path` is there but cannot be
 // read.
 std::string UnreadSettingsLine(const std::string& path);
-// The notification-area tip for that, within the 63 characters the tip holds.
+// The notification-area tip for that, within kIconTipLength characters.
 std::string UnreadSettingsTip();
 
 // What a second start says when the running copy does not answer its request to show itself.

@@ -1,7 +1,8 @@
-// The notification-area icon: one at most; a released left button on it brings the window back,
-// a released right one offers a menu that shows the window, opens the demos folder, starts the
-// program with Windows or ends it.
+// The notification-area icon: one at most, of version 4 where the shell takes it; selecting it
+// brings the window back, asking for its menu offers one that shows the window, opens the demos
+// folder, starts the program with Windows or ends it. Its tip names the last demo.
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -20,8 +21,46 @@ std::vector<HWND> TrayIconWindows() {
     return tray != nullptr ? ChildrenOf(tray) : std::vector<HWND>{};
 }
 
+// The icon windows that are not among `others`.
+std::vector<HWND> IconWindowsBut(const std::vector<HWND>& others) {
+    std::vector<HWND> ours;
+    for (HWND icon : TrayIconWindows()) {
+        if (std::find(others.begin(), others.end(), icon) == others.end()) {
+            ours.push_back(icon);
+        }
+    }
+    return ours;
+}
+
+// A click on Wine's window for an icon, at (5, 5) in it: the button's press, then its release.
+void ClickIconWindow(HWND icon, UINT down, UINT up) {
+    PostMessageA(icon, down, 0, MAKELPARAM(5, 5));
+    PostMessageA(icon, up, 0, MAKELPARAM(5, 5));
+}
+
+// The tip Wine shows for an icon: its tooltip is a tool of the icon's window in Explorer's
+// process (wine-mirror/wine programs/explorer/systray.c create_tooltip, TTF_IDISHWND).
+std::string TipOf(HWND icon) {
+    DWORD explorerId = 0;
+    GetWindowThreadProcessId(icon, &explorerId);
+    HANDLE explorer =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, explorerId);
+    if (explorer == nullptr) {
+        return "<Explorer not open>";
+    }
+    std::string tip = ToolText(explorer, explorerId, icon, reinterpret_cast<UINT_PTR>(icon));
+    CloseHandle(explorer);
+    return tip;
+}
+
 class TrayIcon : public WraxApp {
   protected:
+    // What the shell sends about a version-4 icon: `event` in lParam's low word, the icon's id
+    // in its high word, the place in wParam.
+    void Tell(UINT event) const {
+        SendTo(main_, wrax::TrayIcon::kCallbackMessage, MAKEWPARAM(kIconPlace.x, kIconPlace.y),
+               MAKELPARAM(event, wrax::TrayIcon::kId));
+    }
     bool MenuShown() const {
         for (HWND menu : OwnWindows("#32768")) {
             if (IsWindowVisible(menu)) {
@@ -52,9 +91,47 @@ class TrayIcon : public WraxApp {
         EXPECT_TRUE(ChooseInMenu(VK_ESCAPE, &items));
         return items;
     }
+    // Ready done, not only the icon shown: the shell shows it before the program asks for its
+    // version.
     bool GetToTray() const {
         Click(cmdReady);
-        return WaitUntil([&] { return !MainVisible() && IconShown(); });
+        return WaitUntil([&] { return !MainVisible() && IconShown(); }) && CaughtUp();
+    }
+    // A right click on Wine's window for the icon, with the mouse elsewhere: the menu opens at
+    // the place Wine tells under version 4, Escape closes it, and no other menu follows.
+    void CheckMenuOpensAtTheIcon(HWND icon) const {
+        // The window manager places Wine's tray window a moment after a first icon shows it:
+        // the place is taken once it has stayed for eight looks, 200 ms.
+        POINT anchor = {};
+        POINT last = {-1, -1};
+        int still = 0;
+        ASSERT_TRUE(WaitUntil([&] {
+            anchor = {5, 5};
+            ClientToScreen(icon, &anchor);
+            still = anchor.x == last.x && anchor.y == last.y ? still + 1 : 0;
+            last = anchor;
+            return still == 8;
+        }));
+        const POINT mouse = {GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2};
+        ASSERT_TRUE(SetCursorPos(mouse.x, mouse.y));
+        ASSERT_GT(std::abs(anchor.x - mouse.x) + std::abs(anchor.y - mouse.y), 20);
+
+        ClickIconWindow(icon, WM_RBUTTONDOWN, WM_RBUTTONUP);
+        HWND menu = WaitForOwnWindow("#32768");
+        ASSERT_NE(menu, nullptr) << "no menu";
+        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(menu) != FALSE; }));
+        RECT placed = {};
+        ASSERT_TRUE(GetWindowRect(menu, &placed));
+        // Dropped to the right and down from the place, unless the screen's edge turns it.
+        EXPECT_TRUE(placed.left == anchor.x || placed.right == anchor.x) << placed.left;
+        EXPECT_TRUE(placed.top == anchor.y || placed.bottom == anchor.y) << placed.top;
+        PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 1);
+        PostMessageA(menu, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+        ASSERT_TRUE(WaitUntil([&] { return !MenuShown(); }));
+        ASSERT_TRUE(CaughtUp());
+        EXPECT_FALSE(MenuShown()) << "a second menu after the first";
+        EXPECT_FALSE(MainVisible());
+        EXPECT_TRUE(IconShown());
     }
 };
 
@@ -79,56 +156,100 @@ TEST_F(TrayIcon, ReadyKeepsOneIconAndClickingItRestoresTheWindow) {
     ASSERT_TRUE(WaitUntil([&] { return !MainVisible(); }));
     ASSERT_TRUE(CaughtUp());
     EXPECT_TRUE(IconShown());
-    std::vector<HWND> ours;
-    for (HWND icon : TrayIconWindows()) {
-        if (std::find(others.begin(), others.end(), icon) == others.end()) {
-            ours.push_back(icon);
-        }
-    }
+    std::vector<HWND> ours = IconWindowsBut(others);
     ASSERT_EQ(ours.size(), 1u) << "icons in the notification area";
 
-    PostMessageA(ours[0], WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    PostMessageA(ours[0], WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    ClickIconWindow(ours[0], WM_LBUTTONDOWN, WM_LBUTTONUP);
     EXPECT_TRUE(WaitUntil([&] { return MainVisible() && !IconShown(); }));
     EXPECT_EQ(TrayIconWindows().size(), others.size());
 }
 
-TEST_F(TrayIcon, OnlyAReleasedLeftButtonOnTheIconRestores) {
+// Under version 4 the shell tells every mouse message and, after a released button, what it
+// means: only the meaning is acted on, so a click is not handled twice.
+TEST_F(TrayIcon, OnlyASelectionRestoresAndNoMouseMessageAloneOpensTheMenu) {
     struct Event {
         const char* what;
-        UINT mouseMessage;
+        UINT event;
         bool restores;
     };
     const Event events[] = {
         {"move", WM_MOUSEMOVE, false},
         {"left press", WM_LBUTTONDOWN, false},
+        {"left release", WM_LBUTTONUP, false},
         {"left double click", WM_LBUTTONDBLCLK, false},
         {"right press", WM_RBUTTONDOWN, false},
-        {"left release", WM_LBUTTONUP, true},
+        {"right release", WM_RBUTTONUP, false},
         {"right double click", WM_RBUTTONDBLCLK, false},
+        {"a click", NIN_SELECT, true},
+        {"Space or Enter", NIN_KEYSELECT, true},
     };
     ASSERT_TRUE(Start());
     for (const Event& event : events) {
         SCOPED_TRACE(event.what);
         if (MainVisible()) {
-            Click(cmdReady);
-            ASSERT_TRUE(WaitUntil([&] { return !MainVisible() && IconShown(); }));
+            ASSERT_TRUE(GetToTray());
         }
-        IconEvent(event.mouseMessage);
+        Tell(event.event);
         if (event.restores) {
             EXPECT_TRUE(WaitUntil([&] { return MainVisible() && !IconShown(); }));
         } else {
             ASSERT_TRUE(CaughtUp());
             EXPECT_FALSE(MainVisible());
             EXPECT_TRUE(IconShown());
+            EXPECT_FALSE(MenuShown());
         }
     }
 }
 
+// Enter on a version-4 icon selects it twice: the window comes back once and stays.
+TEST_F(TrayIcon, EntersTwoSelectionsRestoreTheWindowOnce) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(GetToTray());
+    Tell(NIN_KEYSELECT);
+    Tell(NIN_KEYSELECT);
+    ASSERT_TRUE(CaughtUp());
+    EXPECT_TRUE(MainVisible());
+    EXPECT_FALSE(IconShown());
+    EXPECT_EQ(GetForegroundWindow(), main_);
+}
+
+// Wine's own notification area, clicked as a user would: it tells a version-4 icon NIN_SELECT
+// and WM_CONTEXTMENU after the released buttons, with the icon's place in screen pixels
+// (wine-mirror/wine programs/explorer/systray.c tray_icon_wndproc, notify_owner). The menu opens
+// there, not at the mouse.
+TEST_F(TrayIcon, ClicksInWinesNotificationAreaOpenTheMenuAtTheIconAndRestore) {
+    const std::vector<HWND> others = TrayIconWindows();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(GetToTray());
+    std::vector<HWND> ours = IconWindowsBut(others);
+    ASSERT_EQ(ours.size(), 1u) << "icons in the notification area";
+    CheckMenuOpensAtTheIcon(ours[0]);
+    ClickIconWindow(ours[0], WM_LBUTTONDOWN, WM_LBUTTONUP);
+    EXPECT_TRUE(WaitUntil([&] { return MainVisible() && !IconShown(); }));
+}
+
+// The tip holds all the icon's full record holds, more than its first form's 63 characters.
+TEST_F(TrayIcon, TheTipNamesTheLastDemoWhole) {
+    refreshIntervalMs_ = 600000;
+    temp_.MakeFolder("q3\\baseq3\\demos");
+    const std::vector<HWND> others = TrayIconWindows();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(GetToTray());
+    std::vector<HWND> ours = IconWindowsBut(others);
+    ASSERT_EQ(ours.size(), 1u) << "icons in the notification area";
+    EXPECT_EQ(TipOf(ours[0]), "Wrax");
+
+    SpoilScripts(kSpoilt);
+    Write("q3\\baseq3\\demos\\the_final_of_the_spring_cup_between_two_clans_on_q3dm17.dm_68", "");
+    ASSERT_TRUE(WaitForRewrite(kSpoilt)) << "the demo was not seen";
+    const std::string tip =
+        "Wrax\nLast demo: the_final_of_the_spring_cup_between_two_clans_on_q3dm17.dm_68";
+    EXPECT_TRUE(WaitUntil([&] { return TipOf(ours[0]) == tip; })) << TipOf(ours[0]);
+}
+
 TEST_F(TrayIcon, RightClickOffersShowAndExitOrNothingWhenDismissed) {
     ASSERT_TRUE(Start());
-    Click(cmdReady);
-    ASSERT_TRUE(WaitUntil([&] { return !MainVisible() && IconShown(); }));
+    ASSERT_TRUE(GetToTray());
 
     // Escape closes the menu and nothing else happens.
     ASSERT_TRUE(ChooseInMenu(VK_ESCAPE));
@@ -140,8 +261,7 @@ TEST_F(TrayIcon, RightClickOffersShowAndExitOrNothingWhenDismissed) {
     EXPECT_TRUE(WaitUntil([&] { return MainVisible() && !IconShown(); })) << "Show Wrax";
 
     // Exit ends the program as the close button does: settings saved, start scripts idle.
-    Click(cmdReady);
-    ASSERT_TRUE(WaitUntil([&] { return !MainVisible() && IconShown(); }));
+    ASSERT_TRUE(GetToTray());
     Type(txtPrefix, "menu_");
     ChooseInMenu('X');
     ASSERT_TRUE(WaitForExit()) << "Exit did not end the program";
@@ -171,23 +291,24 @@ TEST_F(TrayIcon, MouseMovesOverTheWindowNeverTouchTheIcon) {
     }
 }
 
+// The icon is added again as a new one, its version asked for again: only then does Wine's
+// notification area tell it the icon's place for the menu, and NIN_SELECT for a click.
 TEST_F(TrayIcon, AfterExplorerRestartsTheIconComesBackOnlyForAHiddenWindow) {
     struct State {
         const char* what;
         std::function<void()> reach;
         bool icon;
     };
+    const std::vector<HWND> others = TrayIconWindows();
     const State states[] = {
         {"just started", [] {}, false},
-        {"in the tray",
+        {"in the tray", [&] { ASSERT_TRUE(GetToTray()); }, true},
+        {"restored from the tray by a click on the icon come back",
          [&] {
-             Click(cmdReady);
-             ASSERT_TRUE(WaitUntil([&] { return !MainVisible() && IconShown(); }));
-         },
-         true},
-        {"restored from the tray",
-         [&] {
-             IconEvent(WM_LBUTTONUP);
+             std::vector<HWND> ours = IconWindowsBut(others);
+             ASSERT_EQ(ours.size(), 1u) << "icons in the notification area";
+             CheckMenuOpensAtTheIcon(ours[0]);
+             ClickIconWindow(ours[0], WM_LBUTTONDOWN, WM_LBUTTONUP);
              ASSERT_TRUE(WaitUntil([&] { return MainVisible() && !IconShown(); }));
          },
          false},
@@ -200,6 +321,7 @@ TEST_F(TrayIcon, AfterExplorerRestartsTheIconComesBackOnlyForAHiddenWindow) {
         RestartExplorer(main_);
         if (state.icon) {
             EXPECT_TRUE(WaitUntil([&] { return IconShown(); })) << "the icon did not come back";
+            ASSERT_TRUE(CaughtUp());
         } else {
             ASSERT_TRUE(CaughtUp());
             EXPECT_FALSE(IconShown());
@@ -357,14 +479,16 @@ TEST_F(TrayMenu, StartWithWindowsAddsARunValueThatStartsInTheTrayAndTakesItAway)
     ASSERT_TRUE(GetToTray());
     EXPECT_EQ(RunValue(), kNoValue) << "off until the player turns it on";
     ASSERT_TRUE(ChooseInMenu('W'));
-    const std::string command = QuotedProgram() + " /tray";
+    const std::string command = "\"" + Path("wrax.exe") + "\" /tray";
     EXPECT_TRUE(WaitUntil([&] { return RunValue() == command; })) << RunValue();
 
-    // What Windows does at log-on: the window is never shown, the scripts are live.
+    // What Windows does at log-on, with the value as it stands: the window is never shown, the
+    // scripts are live.
     ASSERT_TRUE(Close());
     SpoilScripts(kSpoilt);
-    ASSERT_EQ(command.rfind(QuotedProgram() + " ", 0), 0u);
-    ASSERT_TRUE(StartInTray(command.substr(QuotedProgram().size() + 1)));
+    const std::string value = RunValue();
+    ASSERT_EQ(value.rfind(QuotedProgram() + " ", 0), 0u) << value;
+    ASSERT_TRUE(StartInTray(value.substr(QuotedProgram().size() + 1)));
     EXPECT_TRUE(WaitForRewrite(kSpoilt));
     EXPECT_NE(StartScript(Games()[1]).find("\r\nrecord \""), std::string::npos);
     EXPECT_EQ(MenuItems(), MenuOf(false, true));

@@ -169,6 +169,38 @@ std::vector<HWND> WindowsOf(DWORD processId, const char* className, const char* 
     return query.found;
 }
 
+std::string ToolText(HANDLE process, DWORD processId, HWND window, UINT_PTR id) {
+    // The wide form: the ANSI one cuts the text at 80 characters.
+    struct Request {
+        TOOLINFOW tool;
+        wchar_t text[1024];
+    };
+    auto* remote = static_cast<Request*>(VirtualAllocEx(process, nullptr, sizeof(Request),
+                                                        MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    if (remote == nullptr) {
+        return "<no memory>";
+    }
+    Request request = {};
+    request.tool.cbSize = sizeof request.tool;
+    request.tool.hwnd = window;
+    request.tool.uId = id;
+    request.tool.lpszText = remote->text;
+    std::string text = "<no tooltip>";
+    for (HWND tips : WindowsOf(processId, TOOLTIPS_CLASSA)) {
+        WriteProcessMemory(process, remote, &request, sizeof request, nullptr);
+        SendTo(tips, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&remote->tool));
+        ReadProcessMemory(process, remote->text, request.text, sizeof request.text, nullptr);
+        request.text[1023] = L'\0';
+        char ansi[2048] = {};
+        if (request.text[0] != L'\0' && WideCharToMultiByte(CP_ACP, 0, request.text, -1, ansi,
+                                                            sizeof ansi, nullptr, nullptr) > 0) {
+            text = ansi;
+        }
+    }
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    return text;
+}
+
 SYSTEMTIME LocalNow() {
     SYSTEMTIME now;
     GetLocalTime(&now);
@@ -405,7 +437,23 @@ void WraxApp::Click(int id) const {
 }
 
 void WraxApp::IconEvent(UINT mouseMessage) const {
-    SendTo(main_, TrayIcon::kCallbackMessage, TrayIcon::kId, mouseMessage);
+    // As Wine's notification area tells an icon of version 4 (wine-mirror/wine
+    // programs/explorer/systray.c tray_icon_wndproc, notify_owner): each mouse message, then what
+    // a released button means, with the place in wParam.
+    struct Meaning {
+        UINT released;
+        UINT meaning;
+    };
+    static constexpr Meaning kMeanings[] = {{WM_LBUTTONUP, NIN_SELECT},
+                                            {WM_RBUTTONUP, WM_CONTEXTMENU}};
+    const WPARAM place = MAKEWPARAM(kIconPlace.x, kIconPlace.y);
+    SendTo(main_, TrayIcon::kCallbackMessage, place, MAKELPARAM(mouseMessage, TrayIcon::kId));
+    for (const Meaning& meaning : kMeanings) {
+        if (meaning.released == mouseMessage) {
+            SendTo(main_, TrayIcon::kCallbackMessage, place,
+                   MAKELPARAM(meaning.meaning, TrayIcon::kId));
+        }
+    }
 }
 
 void WraxApp::Cause(Fault fault) const {
@@ -426,36 +474,8 @@ bool WraxApp::IconShown() const {
 }
 
 std::string WraxApp::ToolTipOf(HWND control) const {
-    // The wide form: the ANSI one cuts the text at 80 characters.
-    struct Request {
-        TOOLINFOW tool;
-        wchar_t text[1024];
-    };
-    auto* remote = static_cast<Request*>(VirtualAllocEx(process_.hProcess, nullptr, sizeof(Request),
-                                                        MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-    if (remote == nullptr) {
-        return "<no memory>";
-    }
-    Request request = {};
-    request.tool.cbSize = sizeof request.tool;
-    request.tool.hwnd = GetParent(control);
-    request.tool.uId = reinterpret_cast<UINT_PTR>(control);
-    request.tool.lpszText = remote->text;
-    std::string text = "<no tooltip>";
-    for (HWND tips : OwnWindows(TOOLTIPS_CLASSA)) {
-        WriteProcessMemory(process_.hProcess, remote, &request, sizeof request, nullptr);
-        SendTo(tips, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&remote->tool));
-        ReadProcessMemory(process_.hProcess, remote->text, request.text, sizeof request.text,
-                          nullptr);
-        request.text[1023] = L'\0';
-        char ansi[2048] = {};
-        if (request.text[0] != L'\0' && WideCharToMultiByte(CP_ACP, 0, request.text, -1, ansi,
-                                                            sizeof ansi, nullptr, nullptr) > 0) {
-            text = ansi;
-        }
-    }
-    VirtualFreeEx(process_.hProcess, remote, 0, MEM_RELEASE);
-    return text;
+    return ToolText(process_.hProcess, process_.dwProcessId, GetParent(control),
+                    reinterpret_cast<UINT_PTR>(control));
 }
 
 bool WraxApp::LoadInProgram(const std::string& dll, DWORD& module) const {

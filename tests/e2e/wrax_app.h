@@ -67,6 +67,10 @@ using testing::StopScriptFile;
 // SendMessage that gives up on a program that stops answering.
 LRESULT SendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The text a tooltip of that process holds for the tool `id` of `window`, read through a buffer
+// in the process's memory; "<no tooltip>" when none holds one.
+std::string ToolText(HANDLE process, DWORD processId, HWND window, UINT_PTR id);
+
 // Pixels of a device context (the screen's, for one), as 0x00RRGGBB, row by row from the top.
 std::vector<DWORD> Pixels(HDC source, int x, int y, int width, int height);
 
@@ -114,8 +118,10 @@ class WraxApp : public ::testing::Test {
     void Type(int id, const std::string& text) const;
     // Posted, so a button that opens a modal window does not hold the test up.
     void Click(int id) const;
-    // What the notification area sends the main window when the mouse does `mouseMessage` on
-    // the icon.
+    // Where IconEvent says the icon is, in screen pixels.
+    static constexpr POINT kIconPlace = {1200, 1000};
+    // What the notification area sends the main window, whose icon is of version 4, when the
+    // mouse does `mouseMessage` on the icon.
     void IconEvent(UINT mouseMessage) const;
     // Asked of the notification area itself: true while the program's icon is there.
     bool IconShown() const;

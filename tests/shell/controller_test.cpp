@@ -74,8 +74,9 @@ class FakeShell : public MainView, public ShellOps {
         iconLook = look;
         iconTip = tip;
     }
-    IconCommand ChooseFromIconMenu(const IconMenu& menu) override {
+    IconCommand ChooseFromIconMenu(const IconMenu& menu, ScreenPoint at) override {
         offered = menu;
+        offeredAt = at;
         calls.push_back("ChooseFromIconMenu");
         if (duringMenu) {
             duringMenu();
@@ -128,6 +129,7 @@ class FakeShell : public MainView, public ShellOps {
     std::string failing;
     std::optional<std::string> picked;
     IconMenu offered = {};
+    ScreenPoint offeredAt = {};
     IconCommand chosen = IconCommand::None;
     // Run while the modal browser or the icon's menu is open, as a timer tick or the end of the
     // session would, and while the icon is added, as the end of the session may be.
@@ -270,11 +272,70 @@ TEST_F(ControllerTest, TickWritesWithWhatTheBoxesShowNow) {
     EXPECT_NE(Start().find("record \"duel_21.14.17\""), std::string::npos);
 }
 
-TEST_F(ControllerTest, ReleasingTheIconRestoresTheWindowAndRemovesTheIcon) {
+TEST_F(ControllerTest, SelectingTheIconRestoresTheWindowAndRemovesTheIcon) {
     controller.Form_Load();
     TakeCalls();
-    controller.Icon_Release();
+    controller.Icon_Select();
     EXPECT_EQ(TakeCalls(), (Calls{"SetMainNormal", "ShowMain", "RemoveIcon"}));
+}
+
+// Enter on the icon selects it twice, and a selection may come after the window is back by
+// other means: the window is shown once, never shown or its icon removed again.
+TEST_F(ControllerTest, SelectingTheIconShowsTheWindowOnlyWhileItIsInTheNotificationArea) {
+    const Calls restore = {"SetMainNormal", "ShowMain", "RemoveIcon"};
+    struct Step {
+        const char* name;
+        std::function<void()> before;
+        Calls selected;  // what a selection of the icon does then
+    };
+    const Step steps[] = {
+        {"just started, the icon beside the window", [] {}, restore},
+        {"Enter's second selection", [] {}, {}},
+        {"after Ready", [&] { controller.cmdReady_Click(); }, restore},
+        {"after Ready and Show Wrax in the menu",
+         [&] {
+             controller.cmdReady_Click();
+             shell.chosen = IconCommand::Show;
+             controller.Icon_ContextMenu({0, 0});
+         },
+         {}},
+        {"after Ready and a second start",
+         [&] {
+             controller.cmdReady_Click();
+             controller.App_StartAgain();
+         },
+         {}},
+    };
+    controller.Form_Load();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.before();
+        TakeCalls();
+        controller.Icon_Select();
+        EXPECT_EQ(TakeCalls(), step.selected);
+    }
+}
+
+TEST_F(ControllerTest, TheIconsMenuOpensWhereTheShellSays) {
+    struct Case {
+        const char* name;
+        ScreenPoint at;
+    };
+    const Case cases[] = {
+        {"the icon on the primary screen's taskbar", {1890, 1050}},
+        {"the taskbar on a screen left of the primary one", {-30, 1050}},
+        {"the taskbar at the top of a screen above the primary one", {1200, -1040}},
+    };
+    controller.Form_Load();
+    controller.cmdReady_Click();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TakeCalls();
+        controller.Icon_ContextMenu(c.at);
+        EXPECT_EQ(TakeCalls(), Calls{"ChooseFromIconMenu"});
+        EXPECT_EQ(shell.offeredAt.x, c.at.x);
+        EXPECT_EQ(shell.offeredAt.y, c.at.y);
+    }
 }
 
 TEST_F(ControllerTest, StartedHiddenItGetsReadyWithoutShowingTheWindow) {
@@ -321,7 +382,7 @@ TEST_F(ControllerTest, TheIconsMenuCarriesOutWhatIsChosen) {
         shell.duringMenu =
             c.sessionEndsInMenu ? std::function<void()>([&] { fresh.Form_Unload(); }) : nullptr;
         calls.clear();
-        fresh.Icon_RightRelease();
+        fresh.Icon_ContextMenu({0, 0});
         Calls expected = {"ChooseFromIconMenu"};
         expected.insert(expected.end(), c.after.begin(), c.after.end());
         EXPECT_EQ(calls, expected);
@@ -369,7 +430,7 @@ TEST_F(ControllerTest, OpenDemosFolderShowsTheLastDemoSeenElseTheBaseGamesDemosF
         controller.DemoFolders_Change(temp.Win(step.changed));
         EXPECT_EQ(shell.iconTip, step.tip);
         TakeCalls();
-        controller.Icon_RightRelease();
+        controller.Icon_ContextMenu({0, 0});
         EXPECT_EQ(shell.offered.openDemos, !step.folder.empty());
         Calls expected = {"ChooseFromIconMenu"};
         if (!step.folder.empty()) {

@@ -125,28 +125,41 @@ TEST(Texts, AWarnedGameIsNamedInTheIconTipUnlessAWriteFailed) {
     EXPECT_LE(both.size(), 63u);
 }
 
-TEST(Texts, TheIconTipNamesTheLastDemoWithinSixtyThreeCharacters) {
+TEST(Texts, TheIconTipNamesTheLastDemoWithinOneHundredTwentySevenCharacters) {
     struct Case {
-        const char* tip;
+        std::string tip;
         const char* demo;
-        const char* shown;
+        std::string shown;
     };
+    // Longer than any start script names a demo: a player named it.
+    const char* byHand =
+        "the_final_of_the_spring_cup_between_two_clans_recorded_by_hand_on_q3dm17_with_a_name_far_"
+        "longer_than_any_start_script_gives.dm_68";
     const Case cases[] = {
         {"Wrax", "", "Wrax"},
         {"Wrax", "ctf_09Jan00-211407.dm_68", "Wrax\nLast demo: ctf_09Jan00-211407.dm_68"},
-        // The end tells the moment and the game.
         {"Wrax", "a_very_long_prefix_of_a_clan_and_a_map_q3dm17_09Jan00-211407.dm_68",
-         "Wrax\nLast demo: ...a_clan_and_a_map_q3dm17_09Jan00-211407.dm_68"},
+         "Wrax\nLast demo: a_very_long_prefix_of_a_clan_and_a_map_q3dm17_09Jan00-211407.dm_68"},
+        // The end tells the moment and the game.
+        {"Wrax", byHand,
+         "Wrax\nLast demo: ...ng_cup_between_two_clans_recorded_by_hand_on_q3dm17_with_a_name_far_"
+         "longer_than_any_start_script_gives.dm_68"},
         {"Wrax: Quake 3 may lose a recording", "ctf_09Jan00-211407.dm_68",
-         "Wrax: Quake 3 may lose a recording\nLast demo: ...0-211407.dm_68"},
-        // The warning matters more than the demo.
+         "Wrax: Quake 3 may lose a recording\nLast demo: ctf_09Jan00-211407.dm_68"},
+        {"Wrax: Quake 3 may lose a recording", byHand,
+         "Wrax: Quake 3 may lose a recording\nLast demo: ...ded_by_hand_on_q3dm17_with_a_name_far_"
+         "longer_than_any_start_script_gives.dm_68"},
         {"Wrax: Quake 2 and Quake 3 may lose a recording", "a.dm_68",
-         "Wrax: Quake 2 and Quake 3 may lose a recording"},
+         "Wrax: Quake 2 and Quake 3 may lose a recording\nLast demo: a.dm_68"},
+        // The tip matters more than the demo: sixteen characters of the name, or none.
+        {std::string(99, 'x'), "ctf_09Jan00-211407.dm_68",
+         std::string(99, 'x') + "\nLast demo: ...-211407.dm_68"},
+        {std::string(100, 'x'), "ctf_09Jan00-211407.dm_68", std::string(100, 'x')},
     };
     for (const Case& c : cases) {
         std::string shown = TipWithLastDemo(c.tip, c.demo);
         EXPECT_EQ(shown, c.shown);
-        EXPECT_LE(shown.size(), 63u);
+        EXPECT_LE(shown.size(), 127u);
     }
 }
 

@@ -53,16 +53,9 @@ std::string FolderOrCurrent(const std::string& path) {
 // The temporary file a replacement is written to.
 constexpr const char* kTempFileName = "wrax.tmp";
 
-// Access is denied for a moment while another program holds the target open, and for good when
-// the target is read-only or a folder: asked only then, as a pass's writes mostly succeed.
-bool IsTransientMoveError(DWORD error, const char* to) {
-    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
-        return true;
-    }
-    DWORD attributes = error == ERROR_ACCESS_DENIED ? GetFileAttributesA(to) : 0;
-    return error == ERROR_ACCESS_DENIED &&
-           (attributes == INVALID_FILE_ATTRIBUTES ||
-            (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0);
+bool IsTransientMoveError(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+           error == ERROR_ACCESS_DENIED;
 }
 
 bool MoveOver(const char* from, const char* to, Durability durability) {
@@ -74,9 +67,7 @@ bool MoveOver(const char* from, const char* to, Durability durability) {
         if (MoveFileExA(from, to, flags)) {
             return true;
         }
-        DWORD error = GetLastError();
-        if (attempt == kMoveAttempts || !IsTransientMoveError(error, to)) {
-            SetLastError(error);
+        if (attempt == kMoveAttempts || !IsTransientMoveError(GetLastError())) {
             return false;
         }
         Sleep(kMoveRetryDelayMs);
@@ -213,6 +204,14 @@ bool IsAccessDenied(ErrorCode error) {
 
 bool ReplaceFileWhole(const std::string& target, std::string_view bytes, Durability durability) {
     const std::string& path = WrittenPath(target);
+    // A read-only target would refuse the move anyway (Wine's move replaces it): fail before
+    // writing anything.
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     // Beside the target, so the move stays on its volume. One name for the folder, as the program
     // writes one file at a time: a write a crash cut short leaves one file, which the next write
     // there takes over. Asking the system for a name of its own takes three more calls.

@@ -179,7 +179,7 @@ class FakeEnvironment : public CoreEnvironment {
     // A drive short of room cannot be made on demand: `lowRoomFolder`'s stands for one.
     std::optional<unsigned long long> FreeBytes(const std::string& folder) override {
         ++freeBytesAsked;
-        if (folder == lowRoomFolder) {
+        if (lowRoomFolder && DriveOf(folder) == DriveOf(*lowRoomFolder)) {
             return kLowRoomBytes;
         }
         return CoreEnvironment::FreeBytes(folder);
@@ -860,17 +860,23 @@ TEST_F(ControllerTest, WhatWouldLoseARecordingWarnsInTheEmblemAndTheIcon) {
          },
          {{}, {{DriveOf(temp.Win("Quake3\\")), FakeEnvironment::kLowRoomBytes}}}},
     };
+    // Under Wine both games are on drive C:, where the room is short for both.
+    const bool oneDrive = DriveOf(temp.Win("Quake2\\")) == DriveOf(temp.Win("Quake3\\"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.make();
         controller.tmrMakeConfig_Timer();
+        const bool quake2Too = oneDrive && environment.lowRoomFolder.has_value();
         EXPECT_EQ(shell.looks,
-                  (std::array<EmblemLook, kGameCount>{EmblemLook::Colour, EmblemLook::Warning}))
+                  (std::array<EmblemLook, kGameCount>{
+                      quake2Too ? EmblemLook::Warning : EmblemLook::Colour, EmblemLook::Warning}))
             << "the warning look, though the scripts were written";
-        EXPECT_EQ(shell.descriptions[0], plain[0]);
+        EXPECT_EQ(shell.descriptions[0],
+                  plain[0] + (quake2Too ? ChecksText(Quake2(), c.found) : ""));
         EXPECT_EQ(shell.descriptions[1], plain[1] + ChecksText(Quake3(), c.found));
         EXPECT_EQ(shell.iconLook, IconLook::Warning);
-        EXPECT_EQ(shell.iconTip, "Wrax: Quake 3 may lose a recording");
+        EXPECT_EQ(shell.iconTip, quake2Too ? "Wrax: Quake 2 and Quake 3 may lose a recording"
+                                           : "Wrax: Quake 3 may lose a recording");
 
         std::filesystem::remove(temp.Native("Quake3/cpma/wrax1.cfg"));
         environment.lowRoomFolder.reset();

@@ -1,6 +1,5 @@
 #include <windows.h>
 
-#include <knownfolders.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -423,11 +422,16 @@ std::optional<FileTime> FileTimeOf(const std::string& path) {
 
 namespace {
 
+// FOLDERID_SavedGames of <knownfolders.h>, written out: the library that defines it holds every
+// GUID of the system's headers in one object, some 35 KB of the exe.
+constexpr GUID kSavedGamesFolderId = {
+    0x4c5c32ff, 0xbb9d, 0x43b0, {0xb5, 0xb4, 0x2d, 0x72, 0xe5, 0x4e, 0xaa, 0xa4}};
+
 // The Saved Games folder, which SHGetFolderPath does not know.
 std::string SavedGamesPath() {
     wchar_t* wide = nullptr;
     std::string result;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_SavedGames, KF_FLAG_DONT_VERIFY, nullptr, &wide))) {
+    if (SUCCEEDED(SHGetKnownFolderPath(kSavedGamesFolderId, KF_FLAG_DONT_VERIFY, nullptr, &wide))) {
         BOOL lossy = FALSE;
         char path[MAX_PATH];
         if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, path, sizeof path, nullptr,

@@ -85,21 +85,27 @@ std::string FoldCase(std::string text);
 // comes or goes (NTFS, ReFS; not FAT or exFAT).
 bool KeepsFolderTimes(const std::string& folder);
 
-// When the folder's list of names last changed, in the system's own time units. Nothing when
-// that cannot be told: the folder cannot be read, or the time is so recent that a change made
-// now might leave it as it is. On a file system that keeps folder times, a listing taken under
-// one timestamp stays valid for as long as the timestamp is unchanged.
-std::optional<long long> SettledStamp(const std::string& folder);
-
-// When a file's bytes last changed, in the system's own time units. Not settled while so recent
-// that a change made now might leave it as it is: a text read under a settled time stays valid
-// for as long as the time is unchanged.
+// When a file's bytes or a folder's list of names last changed, in the system's own time units.
+// Not settled while so recent that a change made now might leave it as it is: what was read under
+// a settled time stays valid for as long as the time is unchanged.
 struct FileTime {
     long long ticks;
     bool settled;
 };
-// Nothing when the file is missing or is a folder.
-std::optional<FileTime> FileTimeOf(const std::string& path);
+// Nothing when the entry is missing or is not of the kind asked for.
+std::optional<FileTime> ChangeTimeOf(const std::string& path, bool folder);
+
+inline std::optional<FileTime> FileTimeOf(const std::string& path) {
+    return ChangeTimeOf(path, false);
+}
+
+// The folder's time while settled. Nothing when that cannot be told: the folder cannot be read, or
+// the time is not settled. On a file system that keeps folder times, a listing taken under one
+// timestamp stays valid for as long as the timestamp is unchanged.
+inline std::optional<long long> SettledStamp(const std::string& folder) {
+    std::optional<FileTime> time = ChangeTimeOf(folder, true);
+    return time && time->settled ? std::optional<long long>(time->ticks) : std::nullopt;
+}
 
 // ProgramFiles is the 64-bit one on 64-bit Windows, whatever the program's own width.
 enum class KnownFolder { RoamingAppData, Documents, SavedGames, ProgramFiles, LocalAppData };

@@ -302,11 +302,7 @@ bool KeepsFolderTimes(const std::string&) {
     return true;
 }
 
-namespace {
-
-// The entry's time of last change, and whether that is settled; nothing when it is missing or is
-// not of the kind asked for.
-std::optional<long long> StampOf(const std::string& path, bool folder, bool& settled) {
+std::optional<FileTime> ChangeTimeOf(const std::string& path, bool folder) {
     ++calls.stamps;
     constexpr long long kNanoseconds = 1'000'000'000LL;
     struct stat info;
@@ -317,25 +313,7 @@ std::optional<long long> StampOf(const std::string& path, bool folder, bool& set
     }
     long long changed = info.st_mtim.tv_sec * kNanoseconds + info.st_mtim.tv_nsec;
     // Two seconds: the coarsest timestamp resolution of any file system (FAT's).
-    settled = now.tv_sec * kNanoseconds + now.tv_nsec - changed >= 2 * kNanoseconds;
-    return changed;
-}
-
-}  // namespace
-
-std::optional<long long> SettledStamp(const std::string& folder) {
-    bool settled = false;
-    std::optional<long long> ticks = StampOf(folder, true, settled);
-    return settled ? ticks : std::nullopt;
-}
-
-std::optional<FileTime> FileTimeOf(const std::string& path) {
-    bool settled = false;
-    std::optional<long long> ticks = StampOf(path, false, settled);
-    if (!ticks) {
-        return std::nullopt;
-    }
-    return FileTime{*ticks, settled};
+    return FileTime{changed, now.tv_sec * kNanoseconds + now.tv_nsec - changed >= 2 * kNanoseconds};
 }
 
 std::string KnownFolderPath(KnownFolder folder) {

@@ -386,11 +386,7 @@ bool KeepsFolderTimes(const std::string& folder) {
            (lstrcmpiW(fileSystem, L"NTFS") == 0 || lstrcmpiW(fileSystem, L"ReFS") == 0);
 }
 
-namespace {
-
-// The entry's time of last change, and whether that is settled; nothing when it is missing or is
-// not of the kind asked for.
-std::optional<long long> StampOf(const std::string& path, bool folder, bool& settled) {
+std::optional<FileTime> ChangeTimeOf(const std::string& path, bool folder) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
         ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) != folder) {
@@ -399,25 +395,7 @@ std::optional<long long> StampOf(const std::string& path, bool folder, bool& set
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
     long long changed = TicksOf(data.ftLastWriteTime);
-    settled = TicksOf(now) - changed >= kSettledTicks;
-    return changed;
-}
-
-}  // namespace
-
-std::optional<long long> SettledStamp(const std::string& folder) {
-    bool settled = false;
-    std::optional<long long> ticks = StampOf(folder, true, settled);
-    return settled ? ticks : std::nullopt;
-}
-
-std::optional<FileTime> FileTimeOf(const std::string& path) {
-    bool settled = false;
-    std::optional<long long> ticks = StampOf(path, false, settled);
-    if (!ticks) {
-        return std::nullopt;
-    }
-    return FileTime{*ticks, settled};
+    return FileTime{changed, TicksOf(now) - changed >= kSettledTicks};
 }
 
 namespace {

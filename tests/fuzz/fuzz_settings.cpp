@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     wrax::ApplySettingsText(state, std::string_view(reinterpret_cast<const char*>(data), size));
 
     for (const wrax::GameInfo& game : wrax::kGames) {
-        if (state.*game.base != GameDirPath(state.*game.folder, game.baseFolder)) {
+        if (state.*game.base != wrax::GameDirPath(state.*game.folder, game.baseFolder)) {
             __builtin_trap();
         }
     }

@@ -52,8 +52,9 @@ const Listing& FolderCache::Subfolders(const std::string& folder) {
 }
 
 bool FolderCache::Covered(Entries entries, const std::string& folder, const Kept& kept) const {
-    auto watch = watches_.find({folder, entries});
-    return watch != watches_.end() && watch->second < kept.checked;
+    return std::any_of(watches_.begin(), watches_.end(), [&](const Armed& watch) {
+        return watch.entries == entries && watch.folder == folder && watch.moment < kept.checked;
+    });
 }
 
 const Listing& FolderCache::Fresh(Entries entries, const std::string& folder) {
@@ -145,11 +146,13 @@ void FolderCache::Forget(const std::string& folder) {
 }
 
 void FolderCache::SetWatches(const std::vector<Watch>& watches) {
-    std::map<std::pair<std::string, Entries>, unsigned long long> armed;
+    std::vector<Armed> armed;
     for (const Watch& watch : watches) {
-        std::pair<std::string, Entries> key = {watch.folder, watch.entries};
-        auto old = watches_.find(key);
-        armed[key] = watch.continued && old != watches_.end() ? old->second : ++moment_;
+        auto old = std::find_if(watches_.begin(), watches_.end(), [&](const Armed& each) {
+            return each.entries == watch.entries && each.folder == watch.folder;
+        });
+        armed.push_back({watch.folder, watch.entries,
+                         watch.continued && old != watches_.end() ? old->moment : ++moment_});
     }
     watches_ = std::move(armed);
 }

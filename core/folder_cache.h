@@ -111,8 +111,14 @@ class FolderCache {
     KeptListings subfolders_;
     std::map<std::string, KeptText> texts_;
     std::map<std::string, std::optional<long long>> stamps_;
-    // Each watched folder and kind, and the moment its notification was armed.
-    std::map<std::pair<std::string, Entries>, unsigned long long> watches_;
+    // Each watched folder and kind, and the moment its notification was armed: a few dozen at
+    // most, looked through in turn.
+    struct Armed {
+        std::string folder;
+        Entries entries;
+        unsigned long long moment;
+    };
+    std::vector<Armed> watches_;
     unsigned look_ = 1;
     // Orders the checks of the listings and the arming of the notifications.
     unsigned long long moment_ = 0;

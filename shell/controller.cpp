@@ -1,5 +1,7 @@
 #include "controller.h"
 
+#include <algorithm>
+
 #include "ansi_text.h"
 #include "demo_search.h"
 #include "platform.h"
@@ -327,12 +329,17 @@ bool Controller::NoteNewDemos() {
 
 std::optional<unsigned long long> Controller::FreeBytes(const std::string& folder) {
     const long long now = SecondsOf(lastPassTime_);
-    FreeRoom& room = freeRoom_[platform::FoldCase(DriveOf(folder))];
-    // A clock set back is no reason to keep an old answer.
-    if (!room.asked || now < *room.asked || now - *room.asked >= kFreeRoomAskedSeconds) {
-        room = {environment_.FreeBytes(folder), now};
+    const std::string drive = platform::FoldCase(DriveOf(folder));
+    auto room = std::find_if(freeRoom_.begin(), freeRoom_.end(),
+                             [&](const FreeRoom& each) { return each.drive == drive; });
+    if (room == freeRoom_.end()) {
+        room = freeRoom_.insert(freeRoom_.end(), {drive, std::nullopt, now});
+    } else if (now >= room->asked && now - room->asked < kFreeRoomAskedSeconds) {
+        return room->bytes;
     }
-    return room.bytes;
+    // A clock set back is no reason to keep an old answer.
+    *room = {drive, environment_.FreeBytes(folder), now};
+    return room->bytes;
 }
 
 void Controller::ShowPassOutcome(const Moment& time) {

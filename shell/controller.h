@@ -3,9 +3,9 @@
 #pragma once
 
 #include <array>
-#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app_state.h"
 #include "demo_ledger.h"
@@ -88,12 +88,14 @@ class Controller {
     // a look and ends by dropping what it no longer asked for; nothing else does either.
     FolderCache cache_;
     DemoLedger ledger_;
-    // The free bytes of each drive, by its folded name, and when they were asked.
+    // The free bytes of each drive the games are on, by its folded name, and when they were
+    // asked.
     struct FreeRoom {
+        std::string drive;
         std::optional<unsigned long long> bytes;
-        std::optional<long long> asked;
+        long long asked;
     };
-    std::map<std::string, FreeRoom> freeRoom_;
+    std::vector<FreeRoom> freeRoom_;
     // What the last pass found on disk; its demos folders follow the folder names watched since.
     Scan scan_;
     PassResult lastPass_;

@@ -400,8 +400,8 @@ std::optional<FileTime> ChangeTimeOf(const std::string& path, bool folder) {
 
 namespace {
 
-// FOLDERID_SavedGames of <knownfolders.h>, written out: the library that defines it holds every
-// GUID of the system's headers in one object, some 35 KB of the exe.
+// FOLDERID_SavedGames of <knownfolders.h>, written out: the one GUID the program needs, without
+// linking the library that defines every GUID of the system's headers.
 constexpr GUID kSavedGamesFolderId = {
     0x4c5c32ff, 0xbb9d, 0x43b0, {0xb5, 0xb4, 0x2d, 0x72, 0xe5, 0x4e, 0xaa, 0xa4}};
 

@@ -1019,23 +1019,30 @@ TEST(ControllerPreview, APreviewBetweenPassesLeavesTheNextPassAsItWouldBe) {
         FakeEnvironment environment{calls};
         environment.folder = games.temp.Win("app");
         Controller controller{shell, shell, environment};
+        // Unwatched, every folder is asked again at each look: a preview that looked would see the
+        // demo before the watch's news does.
+        shell.refused = {true, true};
         controller.Form_Load();
         // The game records under a name of its client's own, and then the player types.
         games.temp.Write("Quake3/baseq3/demos/Ctf_Duel.dm_68", "");
         if (preview) {
             controller.txtPrefix_Change();
         }
+        // The watch tells of the demo: the start script moves on at once.
         controller.DemoFolders_Change(games.temp.Win("Quake3\\baseq3\\demos\\"));
+        const std::string told = games.temp.Read("Quake3/baseq3/wrax1.cfg");
         if (preview) {
             controller.txtFormat_Change();
         }
         controller.tmrMakeConfig_Timer();
         std::string tip = shell.iconTip;
         return std::tuple{controller.State().DemoName, tip,
-                          games.temp.Read("Quake3/baseq3/wrax1.cfg")};
+                          games.temp.Read("Quake3/baseq3/wrax1.cfg"), told};
     };
     const auto plain = run(false);
     EXPECT_EQ(std::get<0>(plain), "ctf_09Jan00-211407-2") << "the name the game was given is taken";
+    EXPECT_NE(std::get<3>(plain).find("record \"ctf_09Jan00-211407-2\""), std::string::npos)
+        << "moved on when the watch told of the demo";
     EXPECT_NE(std::get<1>(plain).find("Ctf_Duel.dm_68"), std::string::npos) << std::get<1>(plain);
     EXPECT_EQ(run(true), plain);
 }

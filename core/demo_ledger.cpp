@@ -54,20 +54,6 @@ bool IsDemo(std::string_view name) {
     return false;
 }
 
-// The demos folders of the installed games, as the scan found them.
-template <typename Visit>
-void ForEachDemosFolder(const Scan& scan, Visit visit) {
-    for (const GameScan& game : scan.games) {
-        for (const GameRoot& root : game.roots) {
-            for (const GameDir& dir : root.gameDirs) {
-                if (dir.demos.exists) {
-                    visit(dir.demos.path);
-                }
-            }
-        }
-    }
-}
-
 }  // namespace
 
 bool IsRecordingEnding(std::string_view ending, const GameInfo& game) {
@@ -75,27 +61,25 @@ bool IsRecordingEnding(std::string_view ending, const GameInfo& game) {
            (game.unfinishedEnding != nullptr && EqualIgnoringCase(ending, game.unfinishedEnding));
 }
 
-const std::vector<int>& StemNumbers(const Listing& listing, const std::string& foldedStem,
-                                    const GameInfo& game) {
-    return listing.Numbers(std::string(game.id) + '\0' + foldedStem, [&] {
-        std::vector<int> numbers;
-        auto [first, last] = listing.StartingWith(foldedStem);
-        for (auto entry = first; entry != last; ++entry) {
-            std::string_view ending = std::string_view(entry->folded).substr(foldedStem.size());
-            int number = NumberAfterStem(ending);
-            if (number != 0 && IsRecordingEnding(ending, game)) {
-                numbers.push_back(number);
-            }
+std::vector<int> StemNumbers(const Listing& listing, const std::string& foldedStem,
+                             const GameInfo& game) {
+    std::vector<int> numbers;
+    auto [first, last] = listing.StartingWith(foldedStem);
+    for (auto entry = first; entry != last; ++entry) {
+        std::string_view ending = std::string_view(entry->folded).substr(foldedStem.size());
+        int number = NumberAfterStem(ending);
+        if (number != 0 && IsRecordingEnding(ending, game)) {
+            numbers.push_back(number);
         }
-        std::sort(numbers.begin(), numbers.end());
-        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-        return numbers;
-    });
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
 }
 
 DemoNews DemoLedger::Compare(const Scan& scan, FolderCache& cache) const {
     DemoNews news;
-    ForEachDemosFolder(scan, [&](const std::string& folder) {
+    ForEachDemosFolder(scan, [&](const std::string& folder, const GameSet&) {
         const Listing& listing = cache.Files(folder);
         auto seen = seen_.find(folder);
         if (seen == seen_.end() ? !primed_ : seen->second.generation == listing.generation) {
@@ -119,7 +103,7 @@ DemoNews DemoLedger::Compare(const Scan& scan, FolderCache& cache) const {
 void DemoLedger::Note(const Scan& scan, FolderCache& cache, const DemoNews& news,
                       const std::string& demoName) {
     std::map<std::string, Seen> seen;
-    ForEachDemosFolder(scan, [&](const std::string& folder) {
+    ForEachDemosFolder(scan, [&](const std::string& folder, const GameSet&) {
         const Listing& listing = cache.Files(folder);
         auto old = seen_.find(folder);
         if (old != seen_.end() && old->second.generation == listing.generation) {

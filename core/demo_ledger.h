@@ -28,10 +28,10 @@ struct DemoNews {
 // names.
 bool IsRecordingEnding(std::string_view ending, const GameInfo& game);
 
-// The numbers that the demos of `foldedStem` in the listing carry, sorted, each once: 1 for the
-// stem's own name. A recording still under way (the game's unfinished ending) takes its number
-// too.
-const std::vector<int>& StemNumbers(const Listing& listing, const std::string& foldedStem,
+// The numbers that the game's demos of `foldedStem` in the listing carry, sorted, each once: 1
+// for the stem's own name. A recording still under way (the game's unfinished ending) takes its
+// number too.
+std::vector<int> StemNumbers(const Listing& listing, const std::string& foldedStem,
                                     const GameInfo& game);
 
 class DemoLedger {
@@ -49,13 +49,10 @@ class DemoLedger {
     // The numbers that the names counted as taken carry after the folded stem, sorted.
     std::vector<int> TakenNumbers(const std::string& foldedStem) const;
 
-    bool operator==(const DemoLedger&) const = default;
-
   private:
     struct Seen {
         unsigned long long generation = 0;
         std::vector<std::string> folded;  // sorted
-        bool operator==(const Seen&) const = default;
     };
     std::map<std::string, Seen> seen_;
     std::set<std::string> taken_;

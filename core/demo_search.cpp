@@ -57,8 +57,30 @@ int LastOfSameLength(int number) {
 
 }  // namespace
 
+const std::vector<int>& StemNumbersMemo::Of(const std::string& folder, const Listing& listing,
+                                            const std::string& foldedStem, const GameInfo& game) {
+    Kept& kept = kept_[{folder, IndexOf(game)}];
+    kept.used = true;
+    if (kept.generation != listing.generation || kept.foldedStem != foldedStem) {
+        kept = {listing.generation, foldedStem, StemNumbers(listing, foldedStem, game), true};
+    }
+    return kept.numbers;
+}
+
+void StemNumbersMemo::DropUnused() {
+    for (auto each = kept_.begin(); each != kept_.end();) {
+        if (each->second.used) {
+            each->second.used = false;
+            ++each;
+        } else {
+            each = kept_.erase(each);
+        }
+    }
+}
+
 std::string FreshDemoName(const AppState& state, const Scan& scan, const Moment& now,
-                          FolderCache& cache, const DemoLedger& ledger) {
+                          const FolderCache& cache, const DemoLedger& ledger,
+                          StemNumbersMemo& numbers) {
     std::string firstStem;
     for (int first = 1; first <= kMaxDemoNumber;) {
         int last = LastOfSameLength(first);
@@ -66,15 +88,14 @@ std::string FreshDemoName(const AppState& state, const Scan& scan, const Moment&
                                     NumberSuffix(first).size(), scan.rules);
         const std::string folded = platform::FoldCase(stem);
         std::vector<const std::vector<int>*> lists;
-        for (const GameInfo& game : kGames) {
-            for (const GameRoot& root : scan.Of(game).roots) {
-                for (const GameDir& dir : root.gameDirs) {
-                    if (dir.demos.exists) {
-                        lists.push_back(&StemNumbers(cache.Files(dir.demos.path), folded, game));
-                    }
+        ForEachDemosFolder(scan, [&](const std::string& folder, const GameSet& games) {
+            const Listing* listing = cache.Listed(Entries::Files, folder);
+            for (const GameInfo& game : kGames) {
+                if (listing != nullptr && games[IndexOf(game)]) {
+                    lists.push_back(&numbers.Of(folder, *listing, folded, game));
                 }
             }
-        }
+        });
         const std::vector<int> taken = ledger.TakenNumbers(folded);
         lists.push_back(&taken);
         int free = FirstFreeFrom(lists, first);
@@ -87,12 +108,6 @@ std::string FreshDemoName(const AppState& state, const Scan& scan, const Moment&
         first = last + 1;
     }
     return firstStem;
-}
-
-std::string FreshDemoName(const AppState& state, const Moment& now) {
-    FolderCache cache;
-    return FreshDemoName(state, ScanGames(state, cache, platform::AskKnownFolders()), now, cache,
-                         DemoLedger());
 }
 
 }  // namespace wrax

@@ -91,6 +91,11 @@ const Listing& FolderCache::Fresh(Entries entries, const std::string& folder) {
     return kept.listing;
 }
 
+const Listing* FolderCache::Listed(Entries entries, const std::string& folder) const {
+    auto place = Of(entries).find(folder);
+    return place == Of(entries).end() ? nullptr : &place->second.listing;
+}
+
 bool FolderCache::SubfoldersKept(const std::string& folder) const {
     auto place = subfolders_.find(folder);
     return place != subfolders_.end() && place->second.look == look_ &&

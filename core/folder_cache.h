@@ -29,27 +29,12 @@ struct Listing {
     // The entries whose folded names start with `folded`: they stand together.
     std::pair<std::vector<Entry>::const_iterator, std::vector<Entry>::const_iterator> StartingWith(
         const std::string& folded) const;
-    // The numbers `make` finds in the entries under `key`, found again only when another key is
-    // asked for: a settled folder of thousands of demos is not walked at every pass. A folder
-    // read again is a new listing.
-    template <typename Make>
-    const std::vector<int>& Numbers(const std::string& key, Make make) const {
-        if (!numbersKey_ || *numbersKey_ != key) {
-            numbers_ = make();
-            numbersKey_ = key;
-        }
-        return numbers_;
-    }
-
-  private:
-    mutable std::optional<std::string> numbersKey_;
-    mutable std::vector<int> numbers_;
 };
 
 // A folder is read again only when told that it changed, or when the file system's time of its
 // last change moved. A folder on a local drive whose names a live watch covers has no time
 // asked: the watch tells of every change. Where the time cannot be trusted, the folder is read
-// every time. The controller alone begins looks and ends passes.
+// every time. The recorder alone begins looks and ends passes.
 class FolderCache {
   public:
     const Listing& Files(const std::string& folder);
@@ -57,6 +42,9 @@ class FolderCache {
     // True when the folder's subfolders, asked in this look, were known unchanged without
     // reading them again: none of them has moved away or been made again since the last look.
     bool SubfoldersKept(const std::string& folder) const;
+    // The folder's listing of that kind as last read, whichever look read it; nullptr when none
+    // was. Only asks.
+    const Listing* Listed(Entries entries, const std::string& folder) const;
     // The file's bytes, read again only when its time moved; nullptr while it cannot be read.
     const std::string* Text(const std::string& path);
 
@@ -106,6 +94,9 @@ class FolderCache {
     // The folder's time, asked once a look: its files and subfolders share it.
     std::optional<long long> StampOf(const std::string& folder);
     KeptListings& Of(Entries entries) { return entries == Entries::Files ? files_ : subfolders_; }
+    const KeptListings& Of(Entries entries) const {
+        return entries == Entries::Files ? files_ : subfolders_;
+    }
 
     KeptListings files_;
     KeptListings subfolders_;

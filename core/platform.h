@@ -85,6 +85,17 @@ std::string FoldCase(std::string text);
 // comes or goes (NTFS, ReFS; not FAT or exFAT).
 bool KeepsFolderTimes(const std::string& folder);
 
+// Which folder a path names, as the file system tells folders apart: a folder moved elsewhere
+// keeps its id, and another folder put in its place has another, as has whatever a re-pointed
+// link leads to.
+struct FolderId {
+    unsigned long long volume = 0;
+    unsigned long long index = 0;
+    bool operator==(const FolderId&) const = default;
+};
+// Nothing when the folder cannot be opened to ask (it does not exist).
+std::optional<FolderId> FolderIdOf(const std::string& folder);
+
 // When a file's bytes or a folder's list of names last changed, in the system's own time units.
 // Not settled while so recent that a change made now might leave it as it is: what was read under
 // a settled time stays valid for as long as the time is unchanged.

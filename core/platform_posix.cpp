@@ -63,6 +63,7 @@ std::string Native(std::string path) {
 }
 
 unsigned ansiCodePage = 1252;
+bool keepsFolderTimes = true;
 std::string knownFolders[5];
 std::map<std::tuple<RegistryRoot, std::string, std::string>, std::string> registry;
 
@@ -299,7 +300,18 @@ std::string FoldCase(std::string text) {
 }
 
 bool KeepsFolderTimes(const std::string&) {
-    return true;
+    return keepsFolderTimes;
+}
+
+std::optional<FolderId> FolderIdOf(const std::string& folder) {
+    ++calls.identities;
+    // stat follows a link, as opening a folder through a junction does on Windows.
+    struct stat info;
+    if (stat(Native(folder).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return std::nullopt;
+    }
+    return FolderId{static_cast<unsigned long long>(info.st_dev),
+                    static_cast<unsigned long long>(info.st_ino)};
 }
 
 std::optional<FileTime> ChangeTimeOf(const std::string& path, bool folder) {
@@ -327,6 +339,10 @@ std::string RegistryText(const RegistryValue& value) {
 
 const testing::FileSystemCalls& testing::Calls() {
     return calls;
+}
+
+void testing::SetKeepsFolderTimes(bool keeps) {
+    keepsFolderTimes = keeps;
 }
 
 void testing::SetAnsiCodePage(unsigned codePage) {

@@ -10,6 +10,10 @@ namespace wrax::platform::testing {
 // 1252 until changed; 932, 936, 949 and 950 have lead bytes.
 void SetAnsiCodePage(unsigned codePage);
 
+// True until changed: false stands for a drive, such as FAT's, whose folders keep no time of
+// their last change.
+void SetKeepsFolderTimes(bool keeps);
+
 // Empty until set, as on a system without that folder.
 void SetKnownFolder(KnownFolder folder, std::string path);
 
@@ -23,6 +27,7 @@ struct FileSystemCalls {
     size_t folderChecks = 0;  // IsFolder
     size_t listings = 0;      // Subfolders and FileNames
     size_t stamps = 0;        // SettledStamp and FileTimeOf
+    size_t identities = 0;    // FolderIdOf
 };
 const FileSystemCalls& Calls();
 

@@ -386,6 +386,16 @@ bool KeepsFolderTimes(const std::string& folder) {
            (lstrcmpiW(fileSystem, L"NTFS") == 0 || lstrcmpiW(fileSystem, L"ReFS") == 0);
 }
 
+std::optional<FolderId> FolderIdOf(const std::string& folder) {
+    OwnedFile handle = OpenFolderToAsk(folder);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!handle || !GetFileInformationByHandle(handle.Get(), &info)) {
+        return std::nullopt;
+    }
+    return FolderId{info.dwVolumeSerialNumber,
+                    (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
 std::optional<FileTime> ChangeTimeOf(const std::string& path, bool folder) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||

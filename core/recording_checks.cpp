@@ -62,27 +62,28 @@ void CheckGameDirs(const GameInfo& game, const GameRoot& root, FolderCache& cach
     }
 }
 
-GameChecks CheckGame(const GameInfo& game, const GameScan& scan, const GameOutcome& outcome,
+GameChecks CheckGame(const GameInfo& game, const Scan& scan, const GameOutcome& outcome,
                      FolderCache& cache, const FreeBytesOf& freeBytes) {
     GameChecks checks;
     std::vector<std::string> recordsTo;
-    std::vector<std::string> demos;
-    for (const GameRoot& root : scan.roots) {
+    for (const GameRoot& root : scan.Of(game).roots) {
         CheckGameDirs(game, root, cache, checks);
         recordsTo.push_back(root.path);
-        for (const GameDir& dir : root.gameDirs) {
-            if (dir.demos.exists) {
-                demos.push_back(dir.demos.path);
-            }
-        }
     }
+    std::vector<std::string> demos;
+    ForEachDemosFolder(scan, [&](const std::string& folder, const GameSet& games) {
+        if (games[IndexOf(game)]) {
+            demos.push_back(folder);
+        }
+    });
     if (game.unfinishedEnding != nullptr) {
         checks.cutShort = CutShortRecordings(demos, game.unfinishedEnding, cache);
     }
     checks.lowRoom = DrivesLowOnRoom(recordsTo, kLongRecordingBytes, freeBytes);
-    if (!outcome.redirectedTo.empty() && !scan.roots.empty()) {
-        checks.redirect = Redirect{
-            GameDirPath(scan.roots.front().path, game.baseFolder), outcome.redirectedTo, {}};
+    const std::vector<GameRoot>& roots = scan.Of(game).roots;
+    if (!outcome.redirectedTo.empty() && !roots.empty()) {
+        checks.redirect =
+            Redirect{GameDirPath(roots.front().path, game.baseFolder), outcome.redirectedTo, {}};
     }
     return checks;
 }
@@ -212,7 +213,7 @@ PassChecks CheckRecordings(const Scan& scan, FolderCache& cache, const PassResul
     for (const GameInfo& game : kGames) {
         if (scan.Of(game).Installed()) {
             checks[IndexOf(game)] =
-                CheckGame(game, scan.Of(game), pass.games[IndexOf(game)], cache, freeBytes);
+                CheckGame(game, scan, pass.games[IndexOf(game)], cache, freeBytes);
         }
     }
     return checks;

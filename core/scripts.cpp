@@ -128,71 +128,6 @@ std::optional<std::string> RecordedName(const GameInfo& game, const std::string&
     return std::nullopt;
 }
 
-namespace {
-
-// The demos of that name, with any of the game's recording endings, in its demos folders of the
-// scan, that changed after `since`, in FileTimeOf's ticks.
-std::vector<std::string> DemosChangedSince(const GameInfo& game, const Scan& scan,
-                                           FolderCache& cache, const std::string& name,
-                                           long long since) {
-    std::vector<std::string> changed;
-    const std::string folded = platform::FoldCase(name);
-    for (const GameRoot& root : scan.Of(game).roots) {
-        for (const GameDir& dir : root.gameDirs) {
-            if (!dir.demos.exists) {
-                continue;
-            }
-            auto [first, last] = cache.Files(dir.demos.path).StartingWith(folded);
-            for (auto entry = first; entry != last; ++entry) {
-                std::string demo = dir.demos.path + entry->name;
-                std::optional<platform::FileTime> time;
-                if (IsRecordingEnding(std::string_view(entry->folded).substr(folded.size()),
-                                      game) &&
-                    (time = platform::FileTimeOf(demo)) && time->ticks > since) {
-                    changed.push_back(std::move(demo));
-                }
-            }
-        }
-    }
-    return changed;
-}
-
-}  // namespace
-
-std::array<std::optional<LeftLiveScript>, kGameCount> FindLeftLiveScripts(const AppState& state) {
-    std::array<std::optional<LeftLiveScript>, kGameCount> found;
-    std::array<long long, kGameCount> writtenTicks = {};
-    bool any = false;
-    for (const GameInfo& game : kGames) {
-        const std::string path = ScriptPath(state, game, ScriptKind::Start);
-        std::string bytes;
-        std::optional<std::string> name;
-        std::optional<platform::FileTime> written;
-        std::optional<Moment> at;
-        if (!platform::ReadWholeFile(path, bytes) || !(name = RecordedName(game, bytes)) ||
-            !(written = platform::FileTimeOf(path)) || !(at = platform::ChangedAt(path))) {
-            continue;
-        }
-        found[IndexOf(game)] = LeftLiveScript{path, *at, std::move(*name), {}};
-        writtenTicks[IndexOf(game)] = written->ticks;
-        any = true;
-    }
-    // Only after a run that never ended: a start after a clean exit looks at no demos folder.
-    if (!any) {
-        return found;
-    }
-    FolderCache cache;
-    cache.BeginLook();
-    const Scan scan = ScanGames(state, cache, platform::AskKnownFolders());
-    for (const GameInfo& game : kGames) {
-        if (std::optional<LeftLiveScript>& left = found[IndexOf(game)]) {
-            left->changedDemos =
-                DemosChangedSince(game, scan, cache, left->demoName, writtenTicks[IndexOf(game)]);
-        }
-    }
-    return found;
-}
-
 std::string RedirectedWrite(const std::string& path, const std::string& bytes,
                             const std::string& localAppData) {
     // Windows keeps the path below the drive: C:\Program Files\x becomes
@@ -203,14 +138,6 @@ std::string RedirectedWrite(const std::string& path, const std::string& bytes,
     std::string copy = localAppData + "VirtualStore\\" + path.substr(3);
     std::optional<long long> age = platform::MillisecondsSinceChange(copy);
     return age && *age <= kJustWrittenMs && HoldsBytes(copy, bytes) ? copy : std::string();
-}
-
-PassResult WriteScripts(AppState& state, const Moment& now) {
-    FolderCache cache;
-    const platform::KnownFolders known = platform::AskKnownFolders();
-    Scan scan = ScanGames(state, cache, known);
-    state.DemoName = FreshDemoName(state, scan, now, cache, DemoLedger());
-    return WriteScripts(state, scan, cache, known);
 }
 
 PassResult WriteScripts(const AppState& state, const Scan& scan, FolderCache& cache,

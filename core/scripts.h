@@ -45,10 +45,6 @@ struct LeftLiveScript {
     std::vector<std::string> changedDemos;
 };
 
-// Each game's live start script left in its base folder, read before a pass writes over it; in
-// the order of kGames, nothing for a game whose base folder holds none.
-std::array<std::optional<LeftLiveScript>, kGameCount> FindLeftLiveScripts(const AppState& state);
-
 // The copy of a write of `path` that Windows redirected into the user's VirtualStore below
 // `localAppData`, as it does for a program it virtualises writing below Program Files: a copy
 // there that holds `bytes` and changed moments ago. Empty when the write reached `path`.
@@ -81,9 +77,6 @@ struct PassResult {
 // holds its bytes is left as it is.
 PassResult WriteScripts(const AppState& state, const Scan& scan, FolderCache& cache,
                         const platform::KnownFolders& known);
-// A whole pass, the disk looked at afresh: a fresh DemoName, numbered past any demo already on
-// disk, then the scripts.
-PassResult WriteScripts(AppState& state, const Moment& now);
 
 // The idle start script in one game's base folder, if the game is installed there: a folder the
 // program no longer refreshes must not keep a live one.

@@ -44,6 +44,19 @@ struct WatchPlan {
     std::array<size_t, kGameCount> leftOut{};
 };
 
+// The change notifications: the Win32 program's, waited on by its message loop; the tests'
+// stand-ins.
+class FolderWatcher {
+  public:
+    virtual ~FolderWatcher() = default;
+    // Watches exactly these targets from now on, keeping the notification of a target watched
+    // already while it is the same folder: a settled target is taken for the same, any other is
+    // asked which folder it is. Returns what became of each target.
+    virtual std::vector<WatchState> WatchFolders(const std::vector<WatchTarget>& targets) = 0;
+    // The watched folders whose change has been told but not yet handled.
+    virtual std::vector<std::string> FoldersChanged() = 0;
+};
+
 // What to watch of the scan's folders within `limit` notifications: first each game's roots, so
 // no game goes unseen; then the base folders' demos folders; then the mods', a game at a time in
 // turn, so that a game with many does not push out the other's. Every root and base folder is

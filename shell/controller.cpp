@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ansi_text.h"
-#include "demo_search.h"
 #include "platform.h"
 #include "script_copies.h"
 #include "settings.h"
@@ -13,9 +12,6 @@
 namespace wrax {
 
 namespace {
-
-// A drive's free room changes slowly, unless the game records: then a watch tells.
-constexpr long long kFreeRoomAskedSeconds = 60;
 
 // Runs every step even when one before it throws, then throws the first failure on: rethrown
 // from its own handler, as keeping it in a std::exception_ptr brings that type's runtime support
@@ -40,7 +36,6 @@ void RunEach(Step&& step, Rest&&... rest) {
 
 void Controller::Form_Load() {
     state_ = AppState{};
-    known_ = platform::AskKnownFolders();
     std::optional<std::string> folder = environment_.ProgramFolder();
     hasSettingsFile_ = folder.has_value();
     state_.AppFolder = folder ? EnsureTrailingBackslash(*folder) : std::string();
@@ -60,7 +55,7 @@ void Controller::Form_Load() {
         view_.SetFolderBox(game, WithoutLastChar(state_.*game.folder));
     }
     // Read before the first pass writes over them.
-    leftLive_ = FindLeftLiveScripts(state_);
+    leftLive_ = recorder_.FindLeftLiveScripts(state_);
     GetReady();
     if (!ended_ && !environment_.StartedHidden()) {
         view_.ShowMain();
@@ -140,18 +135,12 @@ void Controller::DemoFolders_Change(const std::string& folder) {
     if (ended_) {
         return;
     }
-    // A folder come or gone there is watched at once, before the look for demos, as in a pass.
-    cache_.BeginLook();
-    cache_.Forget(folder);
-    // The game may be recording: the room left on its drive is asked again.
-    freeRoom_.clear();
-    FindGameDirs(scan_, cache_);
-    bool watchChanged = WatchDemoFolders();
+    FolderNews news = recorder_.FolderChanged(state_, folder);
     // A new file in a demos folder is the game recording, under whatever name its client made
     // of the start script's: give the next recording a name of its own at once.
-    if (NoteNewDemos()) {
+    if (news.demoAppeared) {
         WriteLiveScripts();
-    } else if (watchChanged) {
+    } else if (news.unwatchedChanged) {
         // The last pass's outcome, with what is watched now.
         ShowPassOutcome(lastPassTime_);
     }
@@ -200,7 +189,7 @@ void Controller::SaveAndQuit() {
             settingsSaved_ =
                 hasSettingsFile_ && !settingsUnread_ && environment_.SaveSettings(state_);
         },
-        [this] { lastPass_ = environment_.WriteIdleScripts(state_, lastChecks_); },
+        [this] { lastIdle_ = environment_.WriteIdleScripts(state_, recorder_.LastChecks()); },
         [this] { shell_.CloseAllWindows(); });
 }
 
@@ -232,10 +221,8 @@ void Controller::ChangeGameFolder(const GameInfo& game, const std::string& folde
     // playing from there sounds the alarm instead of recording over an old demo. A spelling in
     // other case is the same folder on Windows, still in use.
     if (!SamePath(state_.*game.folder, before.*game.folder)) {
-        // Its copies too: the next pass keeps live again those the game still finds first.
-        PassResult idled;
-        IdleGame(before, game, lastChecks_[IndexOf(game)].copies, idled);
-        lastChecks_[IndexOf(game)].copies.clear();
+        notIdled_[IndexOf(game)] =
+            recorder_.IdleGameFolder(before, game) ? std::string() : before.*game.base;
     }
 }
 
@@ -276,80 +263,19 @@ void Controller::WriteLiveScripts() {
     }
     ReadUnreadSettings();
     ReadNameBoxes();
-    cache_.BeginLook();
-    // A change a watch has told of that the loop has not handled yet is looked at in this pass.
-    for (const std::string& folder : shell_.FoldersChanged()) {
-        cache_.Forget(folder);
-    }
-    scan_ = ScanGames(state_, cache_, known_, scan_);
-    // Watched before the pass looks for demos on disk: one that appears after the look still
-    // brings another pass.
-    WatchDemoFolders();
-    NoteNewDemos();
     lastPassTime_ = environment_.Now();
-    state_.DemoName = FreshDemoName(state_, scan_, lastPassTime_, cache_, ledger_);
-    lastPass_ = WriteScripts(state_, scan_, cache_, known_);
-    lastChecks_ = CheckRecordings(scan_, cache_, lastPass_,
-                                  [this](const std::string& folder) { return FreeBytes(folder); });
-    KeepCopiesLive(state_, scan_, lastChecks_);
-    cache_.DropUnused();
+    recorder_.Pass(state_, lastPassTime_);
     ShowPassOutcome(lastPassTime_);
-}
-
-// Every pass watches afresh what is there now, so a folder whose watch broke is watched again
-// within one pass.
-bool Controller::WatchDemoFolders() {
-    WatchPlan plan = PlanWatch(scan_);
-    std::vector<WatchState> states = shell_.WatchFolders(plan.targets);
-    std::array<size_t, kGameCount> leftOut = plan.leftOut;
-    std::vector<FolderCache::Watch> watches;
-    for (size_t i = 0; i < plan.targets.size(); ++i) {
-        const WatchTarget& target = plan.targets[i];
-        WatchState state = i < states.size() ? states[i] : WatchState::Failed;
-        if (state == WatchState::Failed) {
-            ++leftOut[target.game];
-        } else if (!target.subtree) {
-            watches.push_back(
-                {target.folder,
-                 target.changes == WatchFor::NewFiles ? Entries::Files : Entries::Subfolders,
-                 state == WatchState::Continued});
-        }
-    }
-    cache_.SetWatches(watches);
-    bool changed = leftOut != leftOut_;
-    leftOut_ = leftOut;
-    return changed;
-}
-
-bool Controller::NoteNewDemos() {
-    DemoNews news = ledger_.Compare(scan_, cache_);
-    ledger_.Note(scan_, cache_, news, state_.DemoName);
-    return news.appeared;
-}
-
-std::optional<unsigned long long> Controller::FreeBytes(const std::string& folder) {
-    const long long now = SecondsOf(lastPassTime_);
-    const std::string drive = platform::FoldCase(DriveOf(folder));
-    auto room = std::find_if(freeRoom_.begin(), freeRoom_.end(),
-                             [&](const FreeRoom& each) { return each.drive == drive; });
-    if (room == freeRoom_.end()) {
-        room = freeRoom_.insert(freeRoom_.end(), {drive, std::nullopt, now});
-    } else if (now >= room->asked && now - room->asked < kFreeRoomAskedSeconds) {
-        return room->bytes;
-    }
-    // A clock set back is no reason to keep an old answer.
-    *room = {drive, environment_.FreeBytes(folder), now};
-    return room->bytes;
 }
 
 void Controller::ShowPassOutcome(const Moment& time) {
     std::vector<const GameInfo*> failing;
     std::vector<const GameInfo*> warned;
     for (const GameInfo& game : kGames) {
-        const GameOutcome& outcome = lastPass_.games[IndexOf(game)];
-        const GameChecks& checks = lastChecks_[IndexOf(game)];
+        const GameOutcome& outcome = recorder_.LastPass().games[IndexOf(game)];
+        const GameChecks& checks = recorder_.LastChecks()[IndexOf(game)];
         std::string text = GameStateText(game, state_, outcome, time);
-        if (size_t leftOut = leftOut_[IndexOf(game)]; leftOut > 0) {
+        if (size_t leftOut = recorder_.LeftOut()[IndexOf(game)]; leftOut > 0) {
             text += "\r\n" + UnwatchedFoldersLine(leftOut);
         }
         text += ChecksText(game, checks);
@@ -357,13 +283,15 @@ void Controller::ShowPassOutcome(const Moment& time) {
             text += "\r\n" + UnreadSettingsLine(SettingsPath(state_));
         }
         text += LeftLiveText(leftLive_[IndexOf(game)]);
+        text += NotIdledText(notIdled_[IndexOf(game)]);
         EmblemLook look = EmblemLook::Colour;
         if (outcome.state == GameOutcome::State::NotInstalled) {
             look = EmblemLook::Greyed;
         } else if (outcome.state == GameOutcome::State::Failed) {
             look = EmblemLook::Warning;
             failing.push_back(&game);
-        } else if (checks.Found() || leftLive_[IndexOf(game)]) {
+        } else if (checks.Found() || leftLive_[IndexOf(game)] ||
+                   !notIdled_[IndexOf(game)].empty()) {
             // A recording these checks foresee is lost as surely as one without scripts: the
             // same warning look.
             look = EmblemLook::Warning;
@@ -376,7 +304,7 @@ void Controller::ShowPassOutcome(const Moment& time) {
     bool warn = !failing.empty() || !warned.empty() || settingsUnread_;
     std::string tip =
         failing.empty() && settingsUnread_ ? UnreadSettingsTip() : IconTip(failing, warned);
-    const std::string& lastDemo = ledger_.LastDemo();
+    const std::string& lastDemo = recorder_.LastDemo();
     view_.SetIconLook(warn ? IconLook::Warning : IconLook::Normal,
                       TipWithLastDemo(tip, lastDemo.substr(FolderOf(lastDemo).size())));
 }
@@ -391,13 +319,13 @@ void Controller::UpdateNamePreview() {
     NameBoxes boxes = view_.ReadNameBoxes();
     preview.NamePrefix = boxes.prefix;
     preview.NameFormat = boxes.format;
-    view_.SetNamePreview(FreshDemoName(preview, scan_, environment_.Now(), cache_, ledger_));
+    view_.SetNamePreview(recorder_.PreviewName(preview, environment_.Now()));
 }
 
 // The last demo seen, selected in its folder; should the player have moved it since, its
 // folder; before any, the first installed game's base demos folder that is there.
 std::optional<Controller::DemosView> Controller::DemosToShow() {
-    const std::string& lastDemo = ledger_.LastDemo();
+    const std::string& lastDemo = recorder_.LastDemo();
     const std::string folder(FolderOf(lastDemo));
     if (!lastDemo.empty() && platform::IsPlainFile(lastDemo)) {
         return DemosView{folder, lastDemo};
@@ -407,7 +335,7 @@ std::optional<Controller::DemosView> Controller::DemosToShow() {
     }
     for (const GameInfo& game : kGames) {
         std::string demos = DemosPath(state_.*game.base);
-        if (scan_.Of(game).Installed() && platform::IsFolder(demos)) {
+        if (recorder_.LastScan().Of(game).Installed() && platform::IsFolder(demos)) {
             return DemosView{std::move(demos), {}};
         }
     }

@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "app_state.h"
-#include "demo_ledger.h"
-#include "folder_cache.h"
 #include "environment.h"
 #include "main_view.h"
+#include "recorder.h"
 #include "recording_checks.h"
-#include "scan.h"
 #include "scripts.h"
 #include "shell_ops.h"
 
@@ -22,7 +20,12 @@ namespace wrax {
 class Controller {
   public:
     Controller(MainView& view, ShellOps& shell, Environment& environment)
-        : view_(view), shell_(shell), environment_(environment) {}
+        : view_(view),
+          shell_(shell),
+          environment_(environment),
+          recorder_(shell, [this](const std::string& folder) {
+              return environment_.FreeBytes(folder);
+          }) {}
 
     void Form_Load();
     void Form_Activate();
@@ -44,7 +47,9 @@ class Controller {
 
     const AppState& State() const { return state_; }
     // What the last script pass and the settings save achieved.
-    const PassResult& LastPass() const { return lastPass_; }
+    const PassResult& LastPass() const { return recorder_.LastPass(); }
+    // What the shutdown's idle scripts achieved.
+    const PassResult& IdledAtExit() const { return lastIdle_; }
     bool SettingsSaved() const { return settingsSaved_; }
 
   private:
@@ -59,14 +64,6 @@ class Controller {
     void ReadUnreadSettings();
     void ReadNameBoxes();
     void WriteLiveScripts();
-    // True when what is left unwatched changed.
-    bool WatchDemoFolders();
-    // Takes in what came into the demos folders since the ledger last looked; true when a file
-    // appeared.
-    bool NoteNewDemos();
-    // The free bytes of the folder's drive, asked of the system at most once a minute, and at
-    // once after a watched folder changed.
-    std::optional<unsigned long long> FreeBytes(const std::string& folder);
     void ShowPassOutcome(const Moment& time);
     void UpdateNamePreview();
     // What "Open demos folder" shows: the folder, and the demo it selects unless empty.
@@ -82,26 +79,9 @@ class Controller {
     ShellOps& shell_;
     Environment& environment_;
     AppState state_;
-    // The user's folders, asked once.
-    platform::KnownFolders known_;
-    // Kept from pass to pass, so thousands of demos on disk cost a pass nothing. Each pass begins
-    // a look and ends by dropping what it no longer asked for; nothing else does either.
-    FolderCache cache_;
-    DemoLedger ledger_;
-    // The free bytes of each drive the games are on, by its folded name, and when they were
-    // asked.
-    struct FreeRoom {
-        std::string drive;
-        std::optional<unsigned long long> bytes;
-        long long asked;
-    };
-    std::vector<FreeRoom> freeRoom_;
-    // What the last pass found on disk; its demos folders follow the folder names watched since.
-    Scan scan_;
-    PassResult lastPass_;
-    PassChecks lastChecks_;
-    // Of each game's folders, how many the last pass could not watch.
-    std::array<size_t, kGameCount> leftOut_ = {};
+    // The passes, and all they keep from one to the next.
+    Recorder recorder_;
+    PassResult lastIdle_;
     // When the last pass wrote, which its outcome tells.
     Moment lastPassTime_ = {};
     // Without a usable program folder there is no settings file: never read or write one
@@ -114,6 +94,9 @@ class Controller {
     // changed it.
     AppState shownAtStart_;
     bool settingsSaved_ = false;
+    // Old folders whose start script could not be idled when the player picked another, told in
+    // that game's emblem until the next pick.
+    std::array<std::string, kGameCount> notIdled_ = {};
     // Live start scripts a run that never ended left, told in the emblems from startup until the
     // player presses Ready.
     std::array<std::optional<LeftLiveScript>, kGameCount> leftLive_ = {};

@@ -16,9 +16,9 @@ std::vector<WatchState> FolderWatch::Watch(const std::vector<WatchTarget>& targe
             return old.target.SameNotification(target) && old.handle;
         });
         // Opening the folder to tell which it is costs the most of a settled pass under Wine.
-        std::optional<FolderId> id;
+        std::optional<platform::FolderId> id;
         if (kept == watched_.end() || !target.settled) {
-            id = IdOf(target.folder);
+            id = platform::FolderIdOf(target.folder);
             if (kept != watched_.end() && (!id || kept->id != id)) {
                 kept = watched_.end();
             }
@@ -66,15 +66,6 @@ std::vector<std::string> FolderWatch::Signalled() const {
         ++first;
     }
     return folders;
-}
-
-std::optional<FolderWatch::FolderId> FolderWatch::IdOf(const std::string& folder) {
-    OwnedFile handle = OpenFolderToAsk(folder);
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!handle || !GetFileInformationByHandle(handle.Get(), &info)) {
-        return std::nullopt;
-    }
-    return FolderId{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
 }
 
 void FolderWatch::Rearm(size_t index) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform.h"
 #include "scoped_handle.h"
 #include "watch_plan.h"
 
@@ -34,23 +35,12 @@ class FolderWatch {
     bool DropBroken();
 
   private:
-    // Which folder a path names, as the file system tells them apart.
-    struct FolderId {
-        DWORD volume;
-        DWORD indexHigh;
-        DWORD indexLow;
-        bool operator==(const FolderId& other) const {
-            return volume == other.volume && indexHigh == other.indexHigh &&
-                   indexLow == other.indexLow;
-        }
-    };
     struct Watched {
         WatchTarget target;
-        std::optional<FolderId> id;
+        std::optional<platform::FolderId> id;
         OwnedChangeHandle handle;
     };
 
-    static std::optional<FolderId> IdOf(const std::string& folder);
     void Drop(size_t index);
 
     std::vector<Watched> watched_;

@@ -1,5 +1,5 @@
 // What the controller asks of the program beyond the main window: the help window, the folder
-// browser, the folder watch, Explorer and the end of all windows. The Win32 program provides these;
+// browser, the folder watch (a change calls the controller's DemoFolders_Change), Explorer and the end of all windows. The Win32 program provides these;
 // the tests provide a recording fake.
 #pragma once
 
@@ -13,9 +13,8 @@
 
 namespace wrax {
 
-class ShellOps {
+class ShellOps : public FolderWatcher {
   public:
-    virtual ~ShellOps() = default;
 
     // Closes the help window when it is shown.
     virtual void CloseHelp() = 0;
@@ -24,12 +23,6 @@ class ShellOps {
     // opens at `current` when that folder exists.
     virtual std::optional<std::string> BrowseForFolder(const std::string& title,
                                                        const std::string& current) = 0;
-
-    // Watches exactly these targets from now on: a change calls the controller's
-    // DemoFolders_Change with the target's folder. Returns what became of each target.
-    virtual std::vector<WatchState> WatchFolders(const std::vector<WatchTarget>& targets) = 0;
-    // The watched folders whose change has been told but not yet handled.
-    virtual std::vector<std::string> FoldersChanged() = 0;
 
     // Opens an Explorer window at the folder, with its file `selected` selected unless that is
     // empty.

@@ -270,6 +270,15 @@ std::string LeftLiveText(const std::optional<LeftLiveScript>& left) {
     return text;
 }
 
+std::string NotIdledText(const std::string& baseFolder) {
+    if (baseFolder.empty()) {
+        return "";
+    }
+    return "\r\nThe old folder's start script, " + baseFolder + kStartScriptName +
+           ", could not be made idle: playing from there still records under its last name, "
+           "over the last demo. Delete that file.";
+}
+
 std::string IconTip(const std::vector<const GameInfo*>& failing,
                     const std::vector<const GameInfo*>& warned) {
     if (!failing.empty()) {

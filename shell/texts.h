@@ -44,6 +44,11 @@ std::string ChecksText(const GameInfo& game, const GameChecks& checks);
 // left behind: a line after CR LF; empty for nothing.
 std::string LeftLiveText(const std::optional<LeftLiveScript>& left);
 
+// What a game's emblem tooltip gains while the start script in `baseFolder`, the game's old
+// base folder, could not be made idle when the player picked another folder: a line after CR
+// LF; empty for nothing.
+std::string NotIdledText(const std::string& baseFolder);
+
 // The notification-area tip: "Wrax", or which games' scripts cannot be written, or else which
 // games may lose a recording. At most kIconTipLength characters.
 std::string IconTip(const std::vector<const GameInfo*>& failing,

@@ -6,10 +6,11 @@
 #include <string>
 
 #include "app_state.h"
-#include "demo_ledger.h"
-#include "demo_search.h"
 #include "folder_cache.h"
 #include "moment.h"
+#include "platform.h"
+#include "polling_watcher.h"
+#include "recorder.h"
 #include "scan.h"
 #include "temp_folder.h"
 
@@ -54,31 +55,48 @@ struct InstalledGames {
     AppState state;
 };
 
-// What the program keeps from pass to pass, and its passes as the controller runs them.
-struct KeptPasses {
-    // A pass's look for demos and the name it makes.
-    std::string Pass(AppState& state, const Moment& now) {
+// The program's passes over the test's folders, through the recorder the program runs them
+// with.
+struct Passes {
+    // The name a pass at `now` gives. The state stays as the test set it, its DemoName the name
+    // the start script held since the last pass.
+    std::string Pass(const AppState& state, const Moment& now) {
+        AppState passed = state;
+        recorder.Pass(passed, now);
+        return passed.DemoName;
+    }
+    // A watch told of a change at or below the folder: true when a file appeared in a demos
+    // folder.
+    bool Told(const AppState& state, const std::string& folder) {
+        return recorder.FolderChanged(state, folder).demoAppeared;
+    }
+
+    PollingWatcher watcher;
+    Recorder recorder{watcher, platform::FreeBytes};
+};
+
+// The name the first pass of a program started now gives.
+inline std::string FirstPassName(const AppState& state, const Moment& now) {
+    return Passes().Pass(state, now);
+}
+
+// The first pass of a program started now, state.DemoName the name it gave.
+inline PassResult FirstPass(AppState& state, const Moment& now) {
+    Passes passes;
+    passes.recorder.Pass(state, now);
+    return passes.recorder.LastPass();
+}
+
+// A look at the disk kept from one call to the next, for the tests of what a pass does with it.
+struct KeptLook {
+    const Scan& Look(const AppState& state) {
         cache.BeginLook();
         scan = ScanGames(state, cache, known, scan);
-        ledger.Note(scan, cache, ledger.Compare(scan, cache), state.DemoName);
-        std::string name = FreshDemoName(state, scan, now, cache, ledger);
-        cache.DropUnused();
-        return name;
-    }
-    // What the program does when a watch tells of a change at or below the folder: true when a
-    // file appeared in a demos folder.
-    bool Told(const AppState& state, const std::string& folder) {
-        cache.BeginLook();
-        cache.Forget(folder);
-        FindGameDirs(scan, cache);
-        DemoNews news = ledger.Compare(scan, cache);
-        ledger.Note(scan, cache, news, state.DemoName);
-        return news.appeared;
+        return scan;
     }
 
     platform::KnownFolders known = platform::AskKnownFolders();
     FolderCache cache;
-    DemoLedger ledger;
     Scan scan;
 };
 

@@ -64,17 +64,16 @@ Install& InstallWithDemos(int count, int others) {
     return place->second;
 }
 
-// What the program keeps from pass to pass, and a pass as it makes it: the name, then the
-// scripts.
-struct KeptPasses : wrax::testing::KeptPasses {
-    wrax::PassResult Write(wrax::AppState& state) {
-        state.DemoName = Pass(state, kMoment);
-        return wrax::WriteScripts(state, scan, cache, known);
+// The program's passes, through the recorder it makes them with.
+struct KeptPasses : wrax::testing::Passes {
+    const wrax::PassResult& Write(wrax::AppState& state) {
+        recorder.Pass(state, kMoment);
+        return recorder.LastPass();
     }
 };
 
 // What each run asks the file system, per pass: program-name checks, folder checks, listings and
-// folder and file times. Every benchmark counts them, as a table of results has one set of
+// folder and file times, folder identities. Every benchmark counts them, as a table of results has one set of
 // columns.
 class FileSystemCalls {
   public:
@@ -90,6 +89,7 @@ class FileSystemCalls {
         bench_.counters["folderChecks"] = perPass(after.folderChecks - before_.folderChecks);
         bench_.counters["listings"] = perPass(after.listings - before_.listings);
         bench_.counters["times"] = perPass(after.stamps - before_.stamps);
+        bench_.counters["identities"] = perPass(after.identities - before_.identities);
     }
     FileSystemCalls(const FileSystemCalls&) = delete;
     FileSystemCalls& operator=(const FileSystemCalls&) = delete;
@@ -104,7 +104,7 @@ void Passes(benchmark::State& bench, wrax::AppState& state, const std::string& n
     KeptPasses kept;
     FileSystemCalls counted(bench);
     for (auto _ : bench) {
-        wrax::PassResult result = kept.Write(state);
+        const wrax::PassResult& result = kept.Write(state);
         if (result.written.size() != 4 || state.DemoName != name) {
             bench.SkipWithError("the pass did not write all four scripts under the free name");
             break;
@@ -125,8 +125,8 @@ void RefreshPassAmongDemos(benchmark::State& bench) {
 }
 BENCHMARK(RefreshPassAmongDemos)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// The search for a free name alone, against the number of demos under its stem in each game's
-// demos folder.
+// The search for a free name alone, as a keystroke in the name boxes asks it of the last pass's
+// listings, against the number of demos under its stem in each game's demos folder.
 void FreshName(benchmark::State& bench) {
     int count = static_cast<int>(bench.range(0));
     Install& install = InstallWithDemos(count, 0);
@@ -135,8 +135,7 @@ void FreshName(benchmark::State& bench) {
     kept.Pass(install.state, kMoment);
     FileSystemCalls counted(bench);
     for (auto _ : bench) {
-        const std::string name =
-            wrax::FreshDemoName(install.state, kept.scan, kMoment, kept.cache, kept.ledger);
+        const std::string name = kept.recorder.PreviewName(install.state, kMoment);
         if (name != expected) {
             bench.SkipWithError("the name found is not the first free one");
             break;
@@ -168,8 +167,9 @@ void RecordingChecks(benchmark::State& bench) {
             install.temp.MakeFolder(std::string(game.id) + "/mod" + std::to_string(mod));
         }
     }
-    KeptPasses kept;
-    const wrax::PassResult pass = kept.Write(install.state);
+    const wrax::PassResult pass = KeptPasses().Write(install.state);
+    wrax::testing::KeptLook kept;
+    kept.Look(install.state);
     FileSystemCalls counted(bench);
     for (auto _ : bench) {
         kept.cache.BeginLook();
@@ -183,7 +183,7 @@ void RecordingChecks(benchmark::State& bench) {
 BENCHMARK(RecordingChecks)->Arg(0)->Arg(10)->Arg(100)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // A pass as the program makes it once nothing changes on disk: the scripts written under a free
-// name, the watch planned, the recordings checked.
+// name, the watch kept, the recordings checked.
 void SettledPass(benchmark::State& bench) {
     Install& install = InstallWithDemos(100, 100);
     for (const wrax::GameInfo& game : wrax::kGames) {
@@ -197,10 +197,8 @@ void SettledPass(benchmark::State& bench) {
     }
     KeptPasses kept;
     auto pass = [&] {
-        wrax::PassResult result = kept.Write(install.state);
-        wrax::PlanWatch(kept.scan);
-        return wrax::CheckRecordings(kept.scan, kept.cache, result, wrax::platform::FreeBytes)[1]
-            .Found();
+        kept.Write(install.state);
+        return kept.recorder.LastChecks()[1].Found();
     };
     // The first pass reads every folder; the second finds them settled.
     pass();

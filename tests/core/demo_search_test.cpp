@@ -26,8 +26,8 @@ class DemoSearch : public ::testing::Test, protected testing::InstalledGames {
     }
 
     // The name a pass of the program finds, what it keeps kept from one to the next.
-    std::string Pass(testing::KeptPasses& kept) { return kept.Pass(state, kJan9); }
-    bool Told(testing::KeptPasses& kept, const std::string& folder) {
+    std::string Pass(testing::Passes& kept) { return kept.Pass(state, kJan9); }
+    bool Told(testing::Passes& kept, const std::string& folder) {
         return kept.Told(state, folder);
     }
 };
@@ -50,22 +50,22 @@ TEST_F(DemoSearch, OnlyAGamesOwnDemoInADemosFolderTakesAName) {
     };
     for (const Case& c : cases) {
         temp.Write(c.file, "");
-        EXPECT_EQ(FreshDemoName(state, kJan9), c.takesTheName ? kName + "-2" : kName) << c.file;
+        EXPECT_EQ(testing::FirstPassName(state, kJan9), c.takesTheName ? kName + "-2" : kName) << c.file;
         std::filesystem::remove(temp.Native(c.file));
     }
 }
 
 TEST_F(DemoSearch, AFreshNameIsNumberedPastEveryDemoOnDisk) {
-    EXPECT_EQ(FreshDemoName(state, kJan9), kName);
+    EXPECT_EQ(testing::FirstPassName(state, kJan9), kName);
     temp.Write("Quake3/baseq3/demos/ctf_09Jan00-062529.dm_68", "");
-    EXPECT_EQ(FreshDemoName(state, kJan9), kName + "-2");
+    EXPECT_EQ(testing::FirstPassName(state, kJan9), kName + "-2");
     temp.Write("Quake2/baseq2/demos/ctf_09Jan00-062529-2.dm2", "");
     temp.Write("Quake3/cpma/demos/ctf_09Jan00-062529-3.dm_71", "");
-    EXPECT_EQ(FreshDemoName(state, kJan9), kName + "-4");
+    EXPECT_EQ(testing::FirstPassName(state, kJan9), kName + "-4");
 
     // A game that is no longer installed there no longer counts.
     std::filesystem::remove(temp.Native("Quake3/quake3.exe"));
-    EXPECT_EQ(FreshDemoName(state, kJan9), kName);
+    EXPECT_EQ(testing::FirstPassName(state, kJan9), kName);
 }
 
 TEST_F(DemoSearch, OnlyADemoNamedAsThisProgramNumbersTakesANumber) {
@@ -91,12 +91,12 @@ TEST_F(DemoSearch, OnlyADemoNamedAsThisProgramNumbersTakesANumber) {
     for (const Case& c : cases) {
         const std::string file = std::string("Quake3/baseq3/demos/ctf_09Jan00-062529") + c.ending;
         temp.Write(file, "");
-        EXPECT_EQ(FreshDemoName(state, kJan9), kName + c.fresh) << c.ending;
+        EXPECT_EQ(testing::FirstPassName(state, kJan9), kName + c.fresh) << c.ending;
         std::filesystem::remove(temp.Native(file));
     }
     // A folder is no demo.
     temp.MakeFolder("Quake3/baseq3/demos/ctf_09Jan00-062529-2.dm_68");
-    EXPECT_EQ(FreshDemoName(state, kJan9), kName + "-2");
+    EXPECT_EQ(testing::FirstPassName(state, kJan9), kName + "-2");
 }
 
 TEST_F(DemoSearch, TheFirstFreeNumberIsFoundAmongThousands) {
@@ -109,9 +109,9 @@ TEST_F(DemoSearch, TheFirstFreeNumberIsFoundAmongThousands) {
         }
         temp.Write("Quake3/cpma/demos/ctf_09Jan00-062530-" + std::to_string(number) + ".dm_68", "");
     }
-    EXPECT_EQ(FreshDemoName(state, kJan9), kName + "-1234");
+    EXPECT_EQ(testing::FirstPassName(state, kJan9), kName + "-1234");
     temp.Write("Quake2/baseq2/demos/" + kName + "-1234.dm2", "");
-    EXPECT_EQ(FreshDemoName(state, kJan9), kName + "-3001");
+    EXPECT_EQ(testing::FirstPassName(state, kJan9), kName + "-3001");
 }
 
 TEST_F(DemoSearch, KeptListingsFollowEveryDemoThatComesOrGoes) {
@@ -122,7 +122,9 @@ TEST_F(DemoSearch, KeptListingsFollowEveryDemoThatComesOrGoes) {
         }
     };
     settle();
-    testing::KeptPasses listings;
+    testing::Passes listings;
+    // Every watch refused: the folders' times alone tell of a change.
+    listings.watcher.refusing = true;
     EXPECT_EQ(Pass(listings), kName);
     temp.Write("Quake3/cpma/demos/" + kName + ".dm_68", "");
     EXPECT_EQ(Pass(listings), kName + "-2");
@@ -134,7 +136,7 @@ TEST_F(DemoSearch, KeptListingsFollowEveryDemoThatComesOrGoes) {
     temp.Write("Quake2/baseq2/demos/" + kName + ".dm2", "");
     settle();
     EXPECT_EQ(Pass(listings), kName);
-    EXPECT_EQ(FreshDemoName(state, kJan9), kName + "-2");
+    EXPECT_EQ(testing::FirstPassName(state, kJan9), kName + "-2");
     // Unless a watch saw a change there: then it is read again, whatever its time says.
     EXPECT_TRUE(Told(listings, temp.Win("Quake2\\")));
     EXPECT_EQ(Pass(listings), kName + "-2");
@@ -145,7 +147,7 @@ TEST_F(DemoSearch, AnyNewFileInADemosFolderTakesTheNameTheStartScriptHeld) {
     // The files there before the first look are no recording of this run.
     temp.Write("Quake3/baseq3/demos/old.dm_68", "");
     state.DemoName = "ctf_earlier";
-    testing::KeptPasses listings;
+    testing::Passes listings;
     state.DemoName = Pass(listings);
     ASSERT_EQ(state.DemoName, kName);
 
@@ -189,29 +191,29 @@ TEST_F(DemoSearch, ANumberThatShortensThePrefixIsLookedUpUnderItsOwnStem) {
     }
     // Numbered past the full name: not a name of this program.
     temp.Write("Quake3/baseq3/demos/" + name(1) + "-10.dm_68", "");
-    EXPECT_EQ(FreshDemoName(state, kJan9), name(10));
+    EXPECT_EQ(testing::FirstPassName(state, kJan9), name(10));
     for (int number = 10; number <= 99; ++number) {
         temp.Write("Quake3/baseq3/demos/" + name(number) + ".dm_68", "");
     }
-    EXPECT_EQ(FreshDemoName(state, kJan9), name(100));
+    EXPECT_EQ(testing::FirstPassName(state, kJan9), name(100));
 }
 
 TEST_F(DemoSearch, QuakeTwosRulesHoldWhileItIsInstalled) {
     state.NamePrefix = "";
     state.NameFormat = "-_-";
-    EXPECT_EQ(FreshDemoName(state, kJan9), "__-");
+    EXPECT_EQ(testing::FirstPassName(state, kJan9), "__-");
     temp.Write("Quake3/baseq3/demos/__-.dm_68", "");
-    EXPECT_EQ(FreshDemoName(state, kJan9), "__--2");
+    EXPECT_EQ(testing::FirstPassName(state, kJan9), "__--2");
 
     // The original's demo path limit goes with it.
     state.NamePrefix = std::string(70, 'p');
     temp.MakeFolder("Quake2/" + std::string(150, 'm'));
-    EXPECT_EQ(FreshDemoName(state, kJan9).size(), kMinDemoNameBytes);
+    EXPECT_EQ(testing::FirstPassName(state, kJan9).size(), kMinDemoNameBytes);
 
     std::filesystem::remove(temp.Native("Quake2/quake2.exe"));
-    EXPECT_EQ(FreshDemoName(state, kJan9).size(), kMaxDemoNameBytes);
+    EXPECT_EQ(testing::FirstPassName(state, kJan9).size(), kMaxDemoNameBytes);
     state.NamePrefix = "";
-    EXPECT_EQ(FreshDemoName(state, kJan9), "-_-");
+    EXPECT_EQ(testing::FirstPassName(state, kJan9), "-_-");
 }
 
 // id-Software/Quake-2 client/cl_main.c CL_Record_f builds "./<game dir>/demos/<name>.dm2" in
@@ -257,7 +259,7 @@ TEST_F(DemoSearch, QuakeTwosNameFitsThePathTheOriginalOpensFromItsGameFolder) {
         if (c.folderBytes != 0) {
             ASSERT_EQ(state.Q2Folder.size(), c.folderBytes);
         }
-        std::string name = FreshDemoName(state, kJan9);
+        std::string name = testing::FirstPassName(state, kJan9);
         EXPECT_EQ(name.size(), c.nameBytes) << name;
         EXPECT_EQ(name.substr(name.size() - 14), "09Jan00-062529");
         if (c.modBytes != 0) {
@@ -270,9 +272,9 @@ TEST_F(DemoSearch, QuakeTwosNameFitsThePathTheOriginalOpensFromItsGameFolder) {
 
 TEST_F(DemoSearch, TheLastDemoIsTheLastGamesDemoThatCameSpelledAsOnDisk) {
     temp.Write("Quake3/baseq3/demos/old.dm_68", "");
-    testing::KeptPasses listings;
+    testing::Passes listings;
     Pass(listings);
-    EXPECT_EQ(listings.ledger.LastDemo(), "") << "a demo there before the first look did not come";
+    EXPECT_EQ(listings.recorder.LastDemo(), "") << "a demo there before the first look did not come";
     struct Case {
         const char* file;
         const char* last;
@@ -290,7 +292,7 @@ TEST_F(DemoSearch, TheLastDemoIsTheLastGamesDemoThatCameSpelledAsOnDisk) {
     for (const Case& c : cases) {
         temp.Write(c.file, "");
         Pass(listings);
-        EXPECT_EQ(listings.ledger.LastDemo(), temp.Win(c.last)) << c.file;
+        EXPECT_EQ(listings.recorder.LastDemo(), temp.Win(c.last)) << c.file;
     }
 }
 
@@ -298,7 +300,7 @@ TEST_F(DemoSearch, ADeviceNameIsNeverLookedUp) {
     state.NamePrefix = "nul.";
     temp.Write("Quake3/baseq3/demos/nul_09Jan00-062529.dm_68", "");
     temp.Write("Quake3/baseq3/demos/nul_09Jan00-062529-2.dm_68", "");
-    EXPECT_EQ(FreshDemoName(state, kJan9), "nul_09Jan00-062529-3");
+    EXPECT_EQ(testing::FirstPassName(state, kJan9), "nul_09Jan00-062529-3");
 }
 
 #ifndef _WIN32
@@ -309,7 +311,7 @@ TEST_F(DemoSearch, WithEveryNumberTakenTheMomentsOwnNameIsTheAnswer) {
     for (int number = 2; number <= kMaxDemoNumber; ++number) {
         temp.Write("Quake3/baseq3/demos/ctf_-_--" + std::to_string(number) + ".dm_68", "");
     }
-    EXPECT_EQ(FreshDemoName(state, kJan9), "ctf_-_-");
+    EXPECT_EQ(testing::FirstPassName(state, kJan9), "ctf_-_-");
 }
 #endif
 

@@ -35,13 +35,13 @@ class RecordingChecks : public ::testing::Test, protected testing::InstalledGame
     }
 
     // The checks of a pass, on what a scan finds now, after writes that had `pass` as outcome.
-    PassChecks Checks(testing::KeptPasses& kept, const PassResult& pass = {}) {
+    PassChecks Checks(testing::KeptLook& kept, const PassResult& pass = {}) {
         kept.cache.BeginLook();
         kept.scan = ScanGames(state, kept.cache, kept.known, kept.scan);
         return CheckRecordings(kept.scan, kept.cache, pass, platform::FreeBytes);
     }
     PassChecks Checks() {
-        testing::KeptPasses kept;
+        testing::KeptLook kept;
         return Checks(kept);
     }
 
@@ -60,7 +60,7 @@ TEST_F(RecordingChecks, OnlyTheBaseFoldersOwnScriptsFindNothing) {
     temp.Write("Quake3/baseq3/wrax0.cfg", "");
     temp.MakeFolder("Quake3/cpma");
     temp.Write("Quake3/cpma/autoexec.cfg", "");
-    testing::KeptPasses listings;
+    testing::KeptLook listings;
     PassChecks checks = Checks(listings);
     for (const GameInfo& game : kGames) {
         EXPECT_TRUE(checks[IndexOf(game)].strayScripts.empty()) << game.id;
@@ -94,7 +94,7 @@ TEST_F(RecordingChecks, AModsScriptsAreFoundForTheirGameOnly) {
 TEST_F(RecordingChecks, AGameNotInstalledIsNotChecked) {
     temp.MakeFolder("Quake3/cpma");
     temp.Write("Quake3/cpma/wrax1.cfg", "");
-    testing::KeptPasses listings;
+    testing::KeptLook listings;
     EXPECT_TRUE(Checks(listings)[IndexOf(Quake3())].Found());
     std::filesystem::remove(temp.Native("Quake3/quake3.exe"));
     EXPECT_FALSE(Checks(listings)[IndexOf(Quake3())].Found());
@@ -132,7 +132,7 @@ TEST_F(RecordingChecks, WhileWritesAreRedirectedThePortsFolderForTheUserGetsTheS
     PassResult pass;
     pass.games[IndexOf(Quake3())].redirectedTo = "C:\\VirtualStore\\baseq3\\wrax1.cfg";
     pass.games[IndexOf(Quake2())].redirectedTo = "C:\\VirtualStore\\baseq2\\wrax1.cfg";
-    testing::KeptPasses listings;
+    testing::KeptLook listings;
     PassChecks checks = Checks(listings, pass);
     KeepCopiesLive(state, listings.scan, checks);
     EXPECT_EQ(temp.Read("AppData/Quake3/baseq3/wrax1.cfg"),
@@ -163,7 +163,7 @@ TEST_F(RecordingChecks, AConfigInThePortsFolderForTheUserRecordsByItselfToo) {
                                          temp.Win("AppData\\"));
     temp.MakeFolder("AppData/Quake3/baseq3");
     temp.Write("AppData/Quake3/baseq3/q3config.cfg", SavedConfig("seta cl_autoRecordDemo \"1\"\n"));
-    testing::KeptPasses listings;
+    testing::KeptLook listings;
     PassChecks checks = Checks(listings);
     const std::vector<GameDirFile>& found = checks[IndexOf(Quake3())].autoRecording;
     ASSERT_EQ(found.size(), 1u);
@@ -225,7 +225,7 @@ TEST_F(RecordingChecks, AConfigThatRecordsByItselfIsFoundInTheBaseAndEachMod) {
     temp.Write("Quake3/cpma/q3config.cfg", SavedConfig("seta cl_autoRecordDemo \"0\"\n"));
     // Quake 2's clients save no such setting.
     temp.Write("Quake2/ctf/q3config.cfg", SavedConfig("seta cl_autoRecordDemo \"1\"\n"));
-    testing::KeptPasses listings;
+    testing::KeptLook listings;
     PassChecks checks = Checks(listings);
     std::vector<GameDirFile> found = checks[IndexOf(Quake3())].autoRecording;
     std::sort(found.begin(), found.end(),
@@ -245,7 +245,7 @@ TEST_F(RecordingChecks, WraxsOwnScriptsWhereTheGameLooksFirstAreCopiesNotStrays)
     temp.Write("Quake3/cpma/wrax1.cfg", testing::IdleScriptFile("Quake3"));
     temp.Write("Quake3/cpma/wrax0.cfg", "stoprecord\r\n");
     temp.Write("Quake2/ctf/wrax0.cfg", testing::StopScriptFile("Quake2"));
-    testing::KeptPasses listings;
+    testing::KeptLook listings;
     PassChecks checks = Checks(listings);
     const GameChecks& q3 = checks[IndexOf(Quake3())];
     ASSERT_EQ(q3.copies.size(), 1u);
@@ -269,7 +269,7 @@ TEST_F(RecordingChecks, CopiesAreKeptLiveEachPassAndIdledWithTheirGameWhileAFail
     temp.Write("Quake3/osp/wrax1.cfg", testing::StartScriptFile("Quake3", "old"));
     temp.SetReadOnly("Quake3/osp/wrax1.cfg");
     state.DemoName = "09Jan00-062529";
-    testing::KeptPasses listings;
+    testing::KeptLook listings;
     PassChecks checks = Checks(listings);
     KeepCopiesLive(state, listings.scan, checks);
     EXPECT_EQ(temp.Read("Quake3/cpma/wrax1.cfg"),
@@ -327,7 +327,7 @@ TEST_F(RecordingChecks, ARecordingCutShortIsATmpThatStoppedGrowingAndNobodyHolds
         }
     }
     std::sort(expected.begin(), expected.end());
-    testing::KeptPasses listings;
+    testing::KeptLook listings;
     std::vector<std::string> found = CutShortRecordings(
         {temp.Win("Quake3\\baseq3\\demos\\"), temp.Win("Quake3\\defrag\\demos\\")}, ".tmp",
         listings.cache, [&](const std::string& path) {

@@ -66,7 +66,7 @@ TEST_F(ScanTest, AFolderIsSettledAfterAnUnchangedPassAndNotAfterItIsMadeAgain) {
         }
     };
     settle();
-    testing::KeptPasses kept;
+    testing::KeptLook kept;
     auto pass = [&] {
         kept.cache.BeginLook();
         kept.scan = ScanGames(state, kept.cache, kept.known, kept.scan);
@@ -105,7 +105,7 @@ TEST_F(ScanTest, APortsFolderForTheUserIsARootToo) {
     EXPECT_STREQ(roots[1].client, "ioquake3");
     EXPECT_EQ(roots[1].gameDirs, std::vector<GameDir>{Dir("AppData\\Quake3\\baseq3\\", "", true)});
     temp.Write("AppData/Quake3/baseq3/demos/09Jan00-062529.dm_68", "");
-    EXPECT_EQ(FreshDemoName(state, kJan9), "09Jan00-062529-2");
+    EXPECT_EQ(testing::FirstPassName(state, kJan9), "09Jan00-062529-2");
 }
 
 // A portable copy may be put in a port's own folder for the user: that folder is the game's once,

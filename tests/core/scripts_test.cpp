@@ -165,7 +165,7 @@ class ScriptPassByGamesTest : public ScriptPassTest,
 TEST_P(ScriptPassByGamesTest, WritesStartThenStopForEachInstalledGameInOrder) {
     auto [quake2, quake3] = GetParam();
     Install(quake2, quake3);
-    PassResult result = WriteScripts(state, kJan9);
+    PassResult result = testing::FirstPass(state, kJan9);
     EXPECT_EQ(state.DemoName, "09Jan00-062529") << "the name is made even with no game";
     Paths expected;
     if (quake2)
@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(InstalledGames, ScriptPassByGamesTest,
 TEST_F(ScriptPassTest, LiveScriptsCarryTheNameOfThePass) {
     Install(true, true);
     state.NamePrefix = "ctf_";
-    WriteScripts(state, kJan9);
+    testing::FirstPass(state, kJan9);
     EXPECT_EQ(state.DemoName, "ctf_09Jan00-062529");
     std::string q2 = temp.Read("Quake2/baseq2/wrax1.cfg");
     std::string q3 = temp.Read("Quake3/baseq3/wrax1.cfg");
@@ -198,14 +198,14 @@ TEST_F(ScriptPassTest, LiveScriptsCarryTheNameOfThePass) {
 
     Moment tenSecondsLater = kJan9;
     tenSecondsLater.second += 10;
-    WriteScripts(state, tenSecondsLater);
+    testing::FirstPass(state, tenSecondsLater);
     EXPECT_EQ(state.DemoName, "ctf_09Jan00-062539");
     EXPECT_NE(temp.Read("Quake2/baseq2/wrax1.cfg"), q2);
 }
 
 TEST_F(ScriptPassTest, IdlePassReplacesOnlyTheStartScripts) {
     Install(true, true);
-    WriteScripts(state, kJan9);
+    testing::FirstPass(state, kJan9);
     PassResult result = IdleGames(state, {});
     EXPECT_EQ(result.written.size(), 2u);
     EXPECT_EQ(temp.Read("Quake2/baseq2/wrax1.cfg"), kQ2Idle);
@@ -217,7 +217,7 @@ TEST_F(ScriptPassTest, IdlePassReplacesOnlyTheStartScripts) {
 TEST_F(ScriptPassTest, AnUninstalledGameKeepsItsOldScripts) {
     Install(true, false);
     temp.Write("Quake3/baseq3/wrax1.cfg", "old");
-    WriteScripts(state, kJan9);
+    testing::FirstPass(state, kJan9);
     IdleGames(state, {});
     EXPECT_EQ(temp.Read("Quake3/baseq3/wrax1.cfg"), "old");
     EXPECT_FALSE(temp.Exists("Quake3/baseq3/wrax0.cfg"));
@@ -228,7 +228,7 @@ TEST_F(ScriptPassTest, AStopScriptThatHoldsItsBytesIsNotReplaced) {
     // Read-only, so a replacement would fail: only one that is left alone succeeds.
     temp.Write("Quake2/baseq2/wrax0.cfg", kQ2Stop);
     temp.SetReadOnly("Quake2/baseq2/wrax0.cfg");
-    PassResult result = WriteScripts(state, kJan9);
+    PassResult result = testing::FirstPass(state, kJan9);
     EXPECT_EQ(Relative(result.written), kQ2Files);
     EXPECT_EQ(temp.Read("Quake2/baseq2/wrax0.cfg"), kQ2Stop);
 }
@@ -239,7 +239,7 @@ TEST_F(ScriptPassTest, AFailedFileLeavesItsOldBytesAndThePassGoesOn) {
     temp.SetReadOnly("Quake2/baseq2/wrax1.cfg");
     std::filesystem::remove_all(temp.Native("Quake3/baseq3"));
 
-    PassResult result = WriteScripts(state, kJan9);
+    PassResult result = testing::FirstPass(state, kJan9);
     EXPECT_EQ(Relative(result.written), Paths{"Quake2\\baseq2\\wrax0.cfg"});
     EXPECT_EQ(result.failed.size(), 3u);
     EXPECT_EQ(temp.Read("Quake2/baseq2/wrax1.cfg"), "old start");
@@ -333,7 +333,7 @@ TEST_F(ScriptPassTest, ALiveStartScriptLeftBehindIsFoundWithTheDemosOfItsNameCha
             }
         }
 
-        auto found = FindLeftLiveScripts(state);
+        auto found = testing::Passes().recorder.FindLeftLiveScripts(state);
         EXPECT_FALSE(found[IndexOf(Quake2())].has_value());
         ASSERT_EQ(found[IndexOf(Quake3())].has_value(), c.q3Found);
         if (!c.q3Found) {

@@ -26,10 +26,10 @@ class FolderWatchTest : public ::testing::Test, protected testing::InstalledGame
 
     // What a pass watches, first of all or after the passes that kept these listings.
     std::array<size_t, kGameCount> WatchAsAPass() {
-        testing::KeptPasses kept;
+        testing::KeptLook kept;
         return WatchAsAPass(kept);
     }
-    std::array<size_t, kGameCount> WatchAsAPass(testing::KeptPasses& kept) {
+    std::array<size_t, kGameCount> WatchAsAPass(testing::KeptLook& kept) {
         kept.cache.BeginLook();
         kept.scan = ScanGames(state, kept.cache, kept.known, kept.scan);
         WatchPlan plan = PlanWatch(kept.scan);
@@ -64,7 +64,7 @@ TEST_F(FolderWatchTest, APassOwnWritesWakeNothingAndADemoOrANewDemosFolderDoes) 
     ASSERT_FALSE(Woken());
 
     // The scripts go through a temporary file and a rename in the base folders.
-    PassResult pass = WriteScripts(state, {2000, 1, 9, 21, 14, 7});
+    PassResult pass = testing::FirstPass(state, {2000, 1, 9, 21, 14, 7});
     ASSERT_EQ(pass.written.size(), 4u);
     EXPECT_FALSE(Woken()) << "every tick would wake the program";
 
@@ -111,7 +111,7 @@ TEST_F(FolderWatchTest, AModsDemosFolderMadeAgainAmongSettledFoldersIsWatchedAfr
     for (const char* folder : {"Quake3/mymod/demos", "Quake3/mymod", "Quake3"}) {
         temp.SetChangedLongAgo(folder);
     }
-    testing::KeptPasses listings;
+    testing::KeptLook listings;
     WatchAsAPass(listings);
     const std::vector<HANDLE> settled = watch.Handles();
     WatchAsAPass(listings);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixed_texts.h"
+#include "installed_games.h"
 #include "platform.h"
 #include "temp_folder.h"
 
@@ -94,7 +95,7 @@ TEST(Texts, AFailedWriteWithoutTheBaseFolderSaysWhichFolderToPick) {
         platform::ErrorCode error = platform::LastError();
         // The pass records what it found on disk; the text reads only that.
         const Moment time = {2000, 1, 9, 21, 14, 7};
-        GameOutcome outcome = WriteScripts(state, time).games[IndexOf(c.game)];
+        GameOutcome outcome = testing::FirstPass(state, time).games[IndexOf(c.game)];
         ASSERT_EQ(outcome.state, GameOutcome::State::Failed);
         EXPECT_EQ(outcome.failedPath, script);
         EXPECT_EQ(outcome.error, error);

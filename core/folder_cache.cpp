@@ -78,6 +78,9 @@ const Listing& FolderCache::Fresh(Entries entries, const std::string& folder) {
         kept.keepsTimes = platform::KeepsFolderTimes(folder);
     }
     if (made || kept.forgotten || !kept.keepsTimes || !stamp || kept.stamp != stamp) {
+        if (!made && entries == Entries::Subfolders) {
+            DropWatchesBelow(folder);
+        }
         // A listing of its own: what was found in the old one goes with it.
         Listing read;
         read.entries = Read(entries, folder);
@@ -150,6 +153,36 @@ void FolderCache::Forget(const std::string& folder) {
     }
 }
 
+void FolderCache::DropWatchesBelow(const std::string& folder) {
+    std::erase_if(watches_, [&](const Armed& watch) {
+        return !SamePath(watch.folder, folder) && IsAtOrBelow(watch.folder, folder);
+    });
+}
+
+bool FolderCache::SameFolder(const std::string& folder) {
+    KeptId& kept = ids_[folder];
+    kept.used = true;
+    if (kept.look == look_) {
+        return kept.same;
+    }
+    std::optional<platform::FolderId> id = platform::FolderIdOf(folder);
+    kept.same = kept.look != 0 && id && id == kept.id;
+    kept.id = id;
+    kept.look = look_;
+    if (!kept.same) {
+        Forget(folder);
+        for (KeptListings* listings : {&files_, &subfolders_}) {
+            for (auto& [path, each] : *listings) {
+                if (IsAtOrBelow(path, folder)) {
+                    each.keepsTimes = false;
+                }
+            }
+        }
+        std::erase_if(watches_, [&](const Armed& watch) { return IsAtOrBelow(watch.folder, folder); });
+    }
+    return kept.same;
+}
+
 void FolderCache::SetWatches(const std::vector<Watch>& watches) {
     std::vector<Armed> armed;
     for (const Watch& watch : watches) {
@@ -182,6 +215,7 @@ void FolderCache::DropUnused() {
     DropUnusedOf(files_);
     DropUnusedOf(subfolders_);
     DropUnusedOf(texts_);
+    DropUnusedOf(ids_);
 }
 
 }  // namespace wrax

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform.h"
+
 namespace wrax {
 
 // The two listings of a folder.
@@ -56,6 +58,12 @@ class FolderCache {
     // A watch saw a change at or below the folder: every listing there is read again when next
     // asked for, whatever its time says.
     void Forget(const std::string& folder);
+    // Asks which folder the path names, once a look. When it is not the folder it named at the
+    // last look (moved away and another put in its place, a link pointed elsewhere, a drive
+    // letter given to another drive), nothing kept at or below it is trusted: every listing
+    // there is read again, its drive asked again whether it keeps folder times, and the watches
+    // armed there vouch for nothing until armed again. True when it is the same folder.
+    bool SameFolder(const std::string& folder);
 
     // A change notification on the folder's names of that kind.
     struct Watch {
@@ -91,6 +99,9 @@ class FolderCache {
     const Listing& Fresh(Entries entries, const std::string& folder);
     // True when a notification armed before the listing was last checked covers it.
     bool Covered(Entries entries, const std::string& folder, const Kept& kept) const;
+    // The watches armed strictly below the folder vouch for nothing until armed again: a folder
+    // there may have moved away, its watch following it, and another taken its name.
+    void DropWatchesBelow(const std::string& folder);
     // The folder's time, asked once a look: its files and subfolders share it.
     std::optional<long long> StampOf(const std::string& folder);
     KeptListings& Of(Entries entries) { return entries == Entries::Files ? files_ : subfolders_; }
@@ -102,6 +113,13 @@ class FolderCache {
     KeptListings subfolders_;
     std::map<std::string, KeptText> texts_;
     std::map<std::string, std::optional<long long>> stamps_;
+    struct KeptId {
+        std::optional<platform::FolderId> id;
+        unsigned look = 0;
+        bool same = false;
+        bool used = true;
+    };
+    std::map<std::string, KeptId> ids_;
     // Each watched folder and kind, and the moment its notification was armed: a few dozen at
     // most, looked through in turn.
     struct Armed {

@@ -41,7 +41,25 @@ std::vector<GameRoot> RootsOf(const std::string& folder, const GameInfo& game, F
 
 bool WasRoot(const GameScan& previous, const GameRoot& root) {
     return std::any_of(previous.roots.begin(), previous.roots.end(),
-                       [&](const GameRoot& old) { return old.path == root.path; });
+                       [&](const GameRoot& old) { return SamePath(old.path, root.path); });
+}
+
+// True when the folder is another installed game's base folder or game folder: with both games
+// in one folder, or one game's inside the other's, each would otherwise take the other's for a
+// mod of its own, keep its scripts for copies and write its own over them.
+bool OtherGamesFolder(const Scan& scan, const GameInfo& game, const std::string& folder) {
+    for (const GameInfo& other : kGames) {
+        if (&other == &game) {
+            continue;
+        }
+        for (const GameRoot& root : scan.Of(other).roots) {
+            if (SamePath(folder, root.path) ||
+                SamePath(folder, GameDirPath(root.path, other.baseFolder))) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // Each client that builds its demo's path from its working folder, "./<game dir>/demos/<name>"
@@ -82,7 +100,9 @@ Scan ScanGames(const AppState& state, FolderCache& cache, const platform::KnownF
         }
         found.roots = RootsOf(state.*game.folder, game, cache, known);
         for (GameRoot& root : found.roots) {
-            root.settled = before.Installed() && WasRoot(before, root);
+            // The same path is not enough: the folder may have been replaced under it.
+            const bool same = cache.SameFolder(root.path);
+            root.settled = same && before.Installed() && WasRoot(before, root);
         }
         AddClientRules(game, scan.rules);
         FitRecordPath(game, state.*game.folder, cache.Subfolders(state.*game.folder), scan.rules);
@@ -102,6 +122,9 @@ void FindGameDirs(Scan& scan, FolderCache& cache) {
             for (const Entry& subfolder : subfolders.entries) {
                 GameDir dir;
                 dir.path = GameDirPath(root.path, subfolder.name);
+                if (OtherGamesFolder(scan, game, dir.path)) {
+                    continue;
+                }
                 if (subfolder.folded != baseFolded) {
                     dir.mod = subfolder.name;
                 }

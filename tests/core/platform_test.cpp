@@ -39,6 +39,35 @@ TEST(ReplaceFileWhole, RefusesADirectoryTarget) {
     EXPECT_EQ(temp.Listing(), std::vector<std::string>{"wrax1.cfg"});
 }
 
+// A crash while a script was written leaves its temporary file beside it. The Windows build
+// always writes through wrax.tmp, which the next write there takes over; the POSIX stand-in takes
+// a name of its own each time, so there the leftover stays, stopping nothing.
+TEST(ReplaceFileWhole, ATemporaryFileLeftByACrashStopsNoLaterWrite) {
+#ifdef _WIN32
+    const std::vector<std::string> left = {"wrax1.cfg"};
+#else
+    const std::vector<std::string> left = {"wrax.tmp", "wrax1.cfg"};
+#endif
+    struct Case {
+        const char* name;
+        std::string leftover;
+    };
+    // A longer leftover shows whether the write cuts it to its own length.
+    const Case cases[] = {
+        {"cut short before its first byte", ""},
+        {"cut short after some lines of a longer script", "// the first line\r\necho\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        temp.Write("wrax1.cfg", "old");
+        temp.Write("wrax.tmp", c.leftover);
+        ASSERT_TRUE(platform::ReplaceFileWhole(temp.Win("wrax1.cfg"), "new", kCached));
+        EXPECT_EQ(temp.Read("wrax1.cfg"), "new");
+        EXPECT_EQ(temp.Listing(), left);
+    }
+}
+
 TEST(ReadWholeFile, ReadsEveryByteAndReportsAMissingFile) {
     TempFolder temp;
     std::string big(100000, 'x');

@@ -11,6 +11,8 @@
 #include "tray_icon.h"
 #include "wrax_app.h"
 
+#include <psapi.h>
+
 namespace wrax::e2e {
 namespace {
 
@@ -376,6 +378,14 @@ std::string ShortPath(const std::string& path) {
     return shortPath;
 }
 
+// The path a running program's exe has in its own list of modules: what GetModuleFileName
+// gives it.
+std::string ModulePathOf(HANDLE process) {
+    char path[MAX_PATH] = {};
+    DWORD length = GetModuleFileNameExA(process, nullptr, path, sizeof path);
+    return length > 0 && length < sizeof path ? path : "<unknown>";
+}
+
 // The menu as the probe reads it: a line an item, a tab before its state.
 std::string MenuOf(bool openDemos, bool checked) {
     return std::string("&Show Wrax\tdefault\n") + (openDemos ? "&Open demos folder\n" : "") +
@@ -524,17 +534,21 @@ TEST_F(TrayMenu, ChoosingStartWithWindowsTheTaskManagerTurnedOffTurnsItOnAgain) 
 
 // A copy started through its 8.3 short path is the same exe: the check mark shows for a Run
 // value of its long path, and the value it writes names that long path. Windows gives such a
-// program its path as started; Wine gives it the long path whatever the start used, so there the
-// Run value of a short path, above, is what tries the comparison.
+// program its path as started. Wine gives the long path to a program started by a plain path,
+// whatever its form, but the path as started, less its "\\?\" prefix, to one started by a path
+// with that prefix: the copy is started so, and asked how it knows itself.
 TEST_F(TrayMenu, ACopyStartedByItsShortPathKnowsItsRunValue) {
     const std::string longName = "Wrax Started Short.exe";
     ASSERT_TRUE(CopyFileA(Path(program_).c_str(), Path(longName).c_str(), TRUE));
     const std::string longCommand = "\"" + Path(longName) + "\" /tray";
     const std::string shortPath = ShortPath(Path(longName));
-    program_ = shortPath.substr(shortPath.rfind('\\') + 1);
-    ASSERT_NE(program_, longName) << "the file system keeps no short names";
+    ASSERT_NE(shortPath, Path(longName)) << "the file system keeps no short names";
+    program_ = longName;
+    startedBy_ = "\\\\?\\" + shortPath;
     SetRunValue(longCommand);
     ASSERT_TRUE(Start());
+    ASSERT_EQ(ModulePathOf(process_.hProcess), shortPath)
+        << "the copy knows itself by another path, so its start tries nothing";
     ASSERT_TRUE(GetToTray());
     EXPECT_EQ(MenuItems(), MenuOf(false, true));
 

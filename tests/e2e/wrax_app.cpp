@@ -319,7 +319,7 @@ bool WraxApp::Launch(const std::string& arguments, DWORD dpi) {
         main_ = nullptr;
     }
     SetDisplayDpi(dpi);
-    std::string exe = Path(program_);
+    const std::string exe = startedBy_.empty() ? Path(program_) : startedBy_;
     std::string commandLine = "\"" + exe + "\"" + (arguments.empty() ? "" : " " + arguments);
     // The program inherits it; a release build does not read it.
     if (!SetEnvironmentVariableA(kRefreshIntervalVariable,

@@ -171,6 +171,8 @@ class WraxApp : public ::testing::Test {
     wrax::testing::TempFolder temp_;
     // The program copy's file name in the fixture's folder.
     std::string program_ = "wrax.exe";
+    // The path the copy is started by, when not its plain full path.
+    std::string startedBy_;
     // The folder the program is started in, relative; empty: its own.
     std::string workingFolder_;
     // How often the program is to rewrite the scripts; 0 keeps its own interval. A program

@@ -5,6 +5,14 @@
 
 namespace wrax {
 
+namespace {
+
+// What the original Quake 3 keeps of a demo's name, as ioquake3 does after it:
+// id-Software/Quake-III-Arena code/client/cl_main.c CL_Record_f keeps MAX_QPATH - 1 bytes.
+constexpr size_t kQuake3NameBytes = 63;
+
+}  // namespace
+
 const std::array<GameInfo, kGameCount> kGames = {{
     {.id = "Quake2",
      .folder = &AppState::Q2Folder,
@@ -56,7 +64,7 @@ const std::array<GameInfo, kGameCount> kGames = {{
                  // Documents (src/backends/windows/system.c Sys_GetHomeDir), searched first unless
                  // portable (src/common/filesystem.c FS_BuildRawPath adds it last,
                  // FS_AddDirToSearchPath puts each at the head).
-                 .homeFolder = KnownSubfolder{platform::KnownFolder::Documents, "YamagiQ2\\"},
+                 .homeFolder = KnownSubfolder{platform::KnownFolder::Documents, "YamagiQ2"},
                  // src/common/shared/shared.c Q_fopen converts the path from UTF-8.
                  .highBytes = HighBytes::ReadAsUtf8,
                  // src/common/filesystem.c FS_CreatePath refuses "..".
@@ -90,7 +98,7 @@ const std::array<GameInfo, kGameCount> kGames = {{
                  .programs = {"kmquake2.exe"},
                  // Saved Games (NT6_SAVEDIR of its Windows system code), put at the head of the
                  // path by qcommon/files.c FS_AddSaveGameDirectory.
-                 .homeFolder = KnownSubfolder{platform::KnownFolder::SavedGames, "KMQuake2\\"},
+                 .homeFolder = KnownSubfolder{platform::KnownFolder::SavedGames, "KMQuake2"},
                  // client/cl_main.c CL_Record_f opens with fopen; qcommon/files.c FS_CreatePath
                  // refuses these.
                  .refusedRuns = {"..", "::", "\\\\", "//"},
@@ -145,7 +153,7 @@ const std::array<GameInfo, kGameCount> kGames = {{
      // The Microsoft Store's, where ioquake3 looks (code/sys/sys_win32.c
      // Sys_MicrosoftStorePath): the 64-bit Program Files folder.
      .storeFolders = {{platform::KnownFolder::ProgramFiles,
-                       "ModifiableWindowsApps\\Quake 3\\EN\\"}},
+                       "ModifiableWindowsApps\\Quake 3\\EN"}},
      // Every client adds the mod the player runs (fs_game) after baseq3, so it is searched first:
      // FS_Startup of id's code/qcommon/files.c, which CNQ3 keeps, of ioquake3's and of Quake3e's.
      // Their path buffers hold 256 bytes: a name that fits in 63 fits wherever Windows can record.
@@ -154,9 +162,7 @@ const std::array<GameInfo, kGameCount> kGames = {{
              {
                  .name = "quake3.exe",
                  .programs = {"quake3.exe"},
-                 // id-Software/Quake-III-Arena code/client/cl_main.c CL_Record_f keeps MAX_QPATH -
-                 // 1 bytes.
-                 .maxNameBytes = 63,
+                 .maxNameBytes = kQuake3NameBytes,
                  // code/qcommon/files.c FS_CreatePath refuses ".." and "::" and makes a folder at
                  // every separator, after FS_ReplaceSeparators.
                  .refusedRuns = {"..", "::"},
@@ -171,10 +177,10 @@ const std::array<GameInfo, kGameCount> kGames = {{
                  .programs = {"ioquake3.exe", "ioquake3.x86.exe", "ioquake3.x86_64.exe"},
                  // %APPDATA%\Quake3 (code/sys/sys_win32.c Sys_DefaultHomePath), searched before
                  // fs_basepath (code/qcommon/files.c FS_InitPathVars, FS_AddGameDirectories).
-                 .homeFolder = KnownSubfolder{platform::KnownFolder::RoamingAppData, "Quake3\\"},
+                 .homeFolder = KnownSubfolder{platform::KnownFolder::RoamingAppData, "Quake3"},
                  // The original's code/client/cl_main.c CL_Record_f and code/qcommon/files.c
                  // FS_CreatePath, unchanged; code/sys/sys_win32.c Sys_FOpen calls fopen.
-                 .maxNameBytes = 63,
+                 .maxNameBytes = kQuake3NameBytes,
                  .refusedRuns = {"..", "::"},
                  .separators = "/\\",
                  // Declares asInvoker (code/sys/win_manifest.xml), as Quake3e and oDFe

@@ -45,7 +45,7 @@ using ScriptBody = std::vector<ScriptLine>;
 // A folder below one of the system's.
 struct KnownSubfolder {
     platform::KnownFolder base = {};
-    const char* subfolder = "";  // with its trailing backslash
+    const char* subfolder = "";  // without a separator after it, as GameInfo::baseFolder
 };
 
 // What a client's record command does with a byte outside ASCII on the way to a file name.

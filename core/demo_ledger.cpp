@@ -80,7 +80,7 @@ std::vector<int> StemNumbers(const Listing& listing, const std::string& foldedSt
 DemoNews DemoLedger::Compare(const Scan& scan, FolderCache& cache) const {
     DemoNews news;
     ForEachDemosFolder(scan, [&](const std::string& folder, const GameSet&) {
-        const Listing& listing = cache.Files(folder);
+        const Listing& listing = cache.FilesOnDisk(folder);
         auto seen = seen_.find(folder);
         if (seen == seen_.end() ? !primed_ : seen->second.generation == listing.generation) {
             return;
@@ -104,7 +104,7 @@ void DemoLedger::Note(const Scan& scan, FolderCache& cache, const DemoNews& news
                       const std::string& demoName) {
     std::map<std::string, Seen> seen;
     ForEachDemosFolder(scan, [&](const std::string& folder, const GameSet&) {
-        const Listing& listing = cache.Files(folder);
+        const Listing& listing = cache.FilesOnDisk(folder);
         auto old = seen_.find(folder);
         if (old != seen_.end() && old->second.generation == listing.generation) {
             seen[folder] = std::move(old->second);

@@ -43,17 +43,18 @@ Listing::StartingWith(const std::string& folded) const {
     return {first, last};
 }
 
-const Listing& FolderCache::Files(const std::string& folder) {
+const Listing& FolderCache::FilesOnDisk(const std::string& folder) {
     return Fresh(Entries::Files, folder);
 }
 
-const Listing& FolderCache::Subfolders(const std::string& folder) {
+const Listing& FolderCache::SubfoldersOnDisk(const std::string& folder) {
     return Fresh(Entries::Subfolders, folder);
 }
 
 bool FolderCache::Covered(Entries entries, const std::string& folder, const Kept& kept) const {
     return std::any_of(watches_.begin(), watches_.end(), [&](const Armed& watch) {
-        return watch.entries == entries && watch.folder == folder && watch.moment < kept.checked;
+        return watch.entries == entries && SamePath(watch.folder, folder) &&
+               watch.moment < kept.checked;
     });
 }
 
@@ -187,7 +188,7 @@ void FolderCache::SetWatches(const std::vector<Watch>& watches) {
     std::vector<Armed> armed;
     for (const Watch& watch : watches) {
         auto old = std::find_if(watches_.begin(), watches_.end(), [&](const Armed& each) {
-            return each.entries == watch.entries && each.folder == watch.folder;
+            return each.entries == watch.entries && SamePath(each.folder, watch.folder);
         });
         armed.push_back({watch.folder, watch.entries,
                          watch.continued && old != watches_.end() ? old->moment : ++moment_});

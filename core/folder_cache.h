@@ -39,8 +39,9 @@ struct Listing {
 // every time. The recorder alone begins looks and ends passes.
 class FolderCache {
   public:
-    const Listing& Files(const std::string& folder);
-    const Listing& Subfolders(const std::string& folder);
+    // The folder's names as the disk has them now, read again only when they may have changed.
+    const Listing& FilesOnDisk(const std::string& folder);
+    const Listing& SubfoldersOnDisk(const std::string& folder);
     // True when the folder's subfolders, asked in this look, were known unchanged without
     // reading them again: none of them has moved away or been made again since the last look.
     bool SubfoldersKept(const std::string& folder) const;

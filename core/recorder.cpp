@@ -22,7 +22,7 @@ std::vector<std::string> DemosChangedSince(const GameInfo& game, const Scan& sca
         if (!games[IndexOf(game)]) {
             return;
         }
-        auto [first, last] = cache.Files(folder).StartingWith(folded);
+        auto [first, last] = cache.FilesOnDisk(folder).StartingWith(folded);
         for (auto entry = first; entry != last; ++entry) {
             std::string demo = folder + entry->name;
             std::optional<platform::FileTime> time;

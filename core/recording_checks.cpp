@@ -37,7 +37,7 @@ void CheckGameDirs(const GameInfo& game, const GameRoot& root, FolderCache& cach
         // every pass, moving its time: it is not listed, and its saved config is asked for
         // directly.
         bool searchedFirst = root.client != nullptr || !dir.IsBase();
-        const Listing* names = searchedFirst ? &cache.Files(dir.path) : nullptr;
+        const Listing* names = searchedFirst ? &cache.FilesOnDisk(dir.path) : nullptr;
         auto holds = [&](const char* name) {
             return names == nullptr || names->Has(platform::FoldCase(name));
         };
@@ -156,7 +156,7 @@ std::vector<std::string> CutShortRecordings(const std::vector<std::string>& demo
     const std::string folded = platform::FoldCase(ending);
     std::vector<std::string> found;
     for (const std::string& folder : demoFolders) {
-        for (const Entry& entry : cache.Files(folder).entries) {
+        for (const Entry& entry : cache.FilesOnDisk(folder).entries) {
             if (entry.folded.size() <= folded.size() ||
                 entry.folded.compare(entry.folded.size() - folded.size(), folded.size(), folded) !=
                     0) {

@@ -12,7 +12,7 @@ namespace wrax {
 namespace {
 
 bool HasSubfolder(FolderCache& cache, const std::string& folder, const char* name) {
-    return cache.Subfolders(folder).Has(platform::FoldCase(name));
+    return cache.SubfoldersOnDisk(folder).Has(platform::FoldCase(name));
 }
 
 // The game folder, then each port's folder for the user that exists and is not a folder listed
@@ -28,11 +28,11 @@ std::vector<GameRoot> RootsOf(const std::string& folder, const GameInfo& game, F
         if (base.empty()) {
             continue;
         }
-        const std::string subfolder = client.homeFolder->subfolder;
-        std::string path = base + subfolder;
+        const char* subfolder = client.homeFolder->subfolder;
+        std::string path = GameDirPath(base, subfolder);
         bool listed = std::any_of(roots.begin(), roots.end(),
                                   [&](const GameRoot& root) { return SamePath(root.path, path); });
-        if (!listed && HasSubfolder(cache, base, WithoutLastChar(subfolder).c_str())) {
+        if (!listed && HasSubfolder(cache, base, subfolder)) {
             roots.push_back({std::move(path), client.name});
         }
     }
@@ -105,7 +105,7 @@ Scan ScanGames(const AppState& state, FolderCache& cache, const platform::KnownF
             root.settled = same && before.Installed() && WasRoot(before, root);
         }
         AddClientRules(game, scan.rules);
-        FitRecordPath(game, state.*game.folder, cache.Subfolders(state.*game.folder), scan.rules);
+        FitRecordPath(game, state.*game.folder, cache.SubfoldersOnDisk(state.*game.folder), scan.rules);
     }
     FindGameDirs(scan, cache);
     return scan;
@@ -117,7 +117,7 @@ void FindGameDirs(Scan& scan, FolderCache& cache) {
         const std::string baseFolded = platform::FoldCase(game.baseFolder);
         for (GameRoot& root : scan.games[IndexOf(game)].roots) {
             root.gameDirs.clear();
-            const Listing& subfolders = cache.Subfolders(root.path);
+            const Listing& subfolders = cache.SubfoldersOnDisk(root.path);
             bool rootKept = cache.SubfoldersKept(root.path);
             for (const Entry& subfolder : subfolders.entries) {
                 GameDir dir;
@@ -130,7 +130,7 @@ void FindGameDirs(Scan& scan, FolderCache& cache) {
                 }
                 dir.settled = rootKept;
                 dir.demos.path = DemosPath(dir.path);
-                dir.demos.exists = cache.Subfolders(dir.path).Has(demosFolded);
+                dir.demos.exists = cache.SubfoldersOnDisk(dir.path).Has(demosFolded);
                 dir.demos.settled = rootKept && cache.SubfoldersKept(dir.path);
                 // The base folder first, then the mods in the order of their folded names.
                 root.gameDirs.insert(dir.IsBase() ? root.gameDirs.begin() : root.gameDirs.end(),

@@ -76,7 +76,7 @@ void IdleGame(const AppState& state, const GameInfo& game, const std::vector<Scr
         // Flushed: the idle script must outlast the program.
         bool idled = platform::ReplaceFileWhole(
             copy.file.path, ScriptText(game, ScriptKind::Idle, ""), platform::Durability::Flushed);
-        (idled ? result.written : result.failed).push_back(copy.file.path);
+        (idled ? result.inPlace : result.failed).push_back(copy.file.path);
     }
 }
 

@@ -40,7 +40,7 @@ void WriteScript(const AppState& state, const GameInfo& game, ScriptKind kind,
         if (outcome.state == GameOutcome::State::NotInstalled) {
             outcome.state = GameOutcome::State::Written;
         }
-        result.written.push_back(std::move(path));
+        result.inPlace.push_back(std::move(path));
         return;
     }
     if (outcome.state != GameOutcome::State::Failed) {

@@ -66,7 +66,9 @@ struct GameOutcome {
 };
 
 struct PassResult {
-    std::vector<std::string> written;
+    // The files that hold what the pass meant them to: written now, or a stop script found
+    // holding it already.
+    std::vector<std::string> inPlace;
     std::vector<std::string> failed;
     // In the order of kGames.
     std::array<GameOutcome, kGameCount> games;

@@ -210,7 +210,7 @@ std::vector<std::string> StoreFolders(const GameInfo& game) {
     for (const KnownSubfolder& store : game.storeFolders) {
         std::string base = platform::KnownFolderPath(store.base);
         if (!base.empty()) {
-            folders.push_back(base + store.subfolder);
+            folders.push_back(GameDirPath(base, store.subfolder));
         }
     }
     return folders;

@@ -140,7 +140,7 @@ WidePath ProgramOf(const WidePath& command) {
     return program;
 }
 
-bool EqualPathsIgnoringCase(const wchar_t* a, const wchar_t* b) {
+bool EqualIgnoringCaseOrdinal(const wchar_t* a, const wchar_t* b) {
     return CompareStringOrdinal(a, -1, b, -1, TRUE) == CSTR_EQUAL;
 }
 
@@ -198,7 +198,7 @@ bool StartedWithHiddenSwitch() {
     }
     bool hidden = false;
     for (int i = 1; i < count; ++i) {
-        hidden = hidden || EqualPathsIgnoringCase(arguments[i], kHiddenSwitch);
+        hidden = hidden || EqualIgnoringCaseOrdinal(arguments[i], kHiddenSwitch);
     }
     LocalFree(arguments);
     return hidden;
@@ -213,7 +213,7 @@ bool SystemEnvironment::StartedHidden() {
 bool SystemEnvironment::StartsWithWindows() {
     WidePath stored = LongPath(ProgramOf(StoredRunCommand()));
     WidePath exe = LongPath(ModulePath());
-    return !stored.empty() && !exe.empty() && EqualPathsIgnoringCase(stored.data(), exe.data()) &&
+    return !stored.empty() && !exe.empty() && EqualIgnoringCaseOrdinal(stored.data(), exe.data()) &&
            !TurnedOffInTaskManager();
 }
 

@@ -105,7 +105,7 @@ void Passes(benchmark::State& bench, wrax::AppState& state, const std::string& n
     FileSystemCalls counted(bench);
     for (auto _ : bench) {
         const wrax::PassResult& result = kept.Write(state);
-        if (result.written.size() != 4 || state.DemoName != name) {
+        if (result.inPlace.size() != 4 || state.DemoName != name) {
             bench.SkipWithError("the pass did not write all four scripts under the free name");
             break;
         }

@@ -36,20 +36,20 @@ TEST(FolderCache, AWatchedFolderIsReadAgainWhenToldOfAChangeAtOrAboveIt) {
         ASSERT_TRUE(platform::MakeFolder(WithoutLastChar(GameDirPath(game, c.mod))));
         ASSERT_TRUE(platform::MakeFolder(WithoutLastChar(demos)));
         FolderCache cache;
-        EXPECT_TRUE(cache.Files(demos).entries.empty());
+        EXPECT_TRUE(cache.FilesOnDisk(demos).entries.empty());
         // Armed, then checked once more: from then on the watch tells of every change.
         cache.SetWatches({{demos, Entries::Files, false}});
         cache.BeginLook();
-        cache.Files(demos);
+        cache.FilesOnDisk(demos);
         ASSERT_TRUE(
             platform::ReplaceFileWhole(demos + "duel.dm_68", "demo", platform::Durability::Cached));
         cache.BeginLook();
-        EXPECT_TRUE(cache.Files(demos).entries.empty()) << "not asked while the watch is silent";
+        EXPECT_TRUE(cache.FilesOnDisk(demos).entries.empty()) << "not asked while the watch is silent";
 
         cache.Forget(*c.told == '\0' ? game : game + c.told + "\\");
         cache.BeginLook();
-        ASSERT_EQ(cache.Files(demos).entries.size(), 1u);
-        EXPECT_EQ(cache.Files(demos).entries[0].name, "duel.dm_68");
+        ASSERT_EQ(cache.FilesOnDisk(demos).entries.size(), 1u);
+        EXPECT_EQ(cache.FilesOnDisk(demos).entries[0].name, "duel.dm_68");
     }
 }
 

@@ -290,7 +290,7 @@ TEST_F(RecordingChecks, CopiesAreKeptLiveEachPassAndIdledWithTheirGameWhileAFail
     EXPECT_EQ(temp.Read("Quake3/cpma/wrax0.cfg"), testing::StopScriptFile("Quake3"));
     EXPECT_EQ(temp.Read("Quake3/baseq3/wrax1.cfg"), testing::IdleScriptFile("Quake3"));
     EXPECT_FALSE(temp.Exists("Quake2/baseq2/wrax1.cfg")) << "the other game is not idled";
-    EXPECT_EQ(idled.written, (std::vector<std::string>{temp.Win("Quake3\\baseq3\\wrax1.cfg"),
+    EXPECT_EQ(idled.inPlace, (std::vector<std::string>{temp.Win("Quake3\\baseq3\\wrax1.cfg"),
                                                        temp.Win("Quake3\\cpma\\wrax1.cfg")}));
     EXPECT_TRUE(idled.failed.empty());
 }

@@ -172,7 +172,7 @@ TEST_P(ScriptPassByGamesTest, WritesStartThenStopForEachInstalledGameInOrder) {
         expected.insert(expected.end(), kQ2Files.begin(), kQ2Files.end());
     if (quake3)
         expected.insert(expected.end(), kQ3Files.begin(), kQ3Files.end());
-    EXPECT_EQ(Relative(result.written), expected);
+    EXPECT_EQ(Relative(result.inPlace), expected);
     EXPECT_TRUE(result.failed.empty());
     using State = GameOutcome::State;
     EXPECT_EQ(result.games[0].state, quake2 ? State::Written : State::NotInstalled);
@@ -207,7 +207,7 @@ TEST_F(ScriptPassTest, IdlePassReplacesOnlyTheStartScripts) {
     Install(true, true);
     testing::FirstPass(state, kJan9);
     PassResult result = IdleGames(state, {});
-    EXPECT_EQ(result.written.size(), 2u);
+    EXPECT_EQ(result.inPlace.size(), 2u);
     EXPECT_EQ(temp.Read("Quake2/baseq2/wrax1.cfg"), kQ2Idle);
     EXPECT_EQ(temp.Read("Quake3/baseq3/wrax1.cfg"), kQ3Idle);
     EXPECT_EQ(temp.Read("Quake2/baseq2/wrax0.cfg"), kQ2Stop);
@@ -229,7 +229,7 @@ TEST_F(ScriptPassTest, AStopScriptThatHoldsItsBytesIsNotReplaced) {
     temp.Write("Quake2/baseq2/wrax0.cfg", kQ2Stop);
     temp.SetReadOnly("Quake2/baseq2/wrax0.cfg");
     PassResult result = testing::FirstPass(state, kJan9);
-    EXPECT_EQ(Relative(result.written), kQ2Files);
+    EXPECT_EQ(Relative(result.inPlace), kQ2Files);
     EXPECT_EQ(temp.Read("Quake2/baseq2/wrax0.cfg"), kQ2Stop);
 }
 
@@ -240,7 +240,7 @@ TEST_F(ScriptPassTest, AFailedFileLeavesItsOldBytesAndThePassGoesOn) {
     std::filesystem::remove_all(temp.Native("Quake3/baseq3"));
 
     PassResult result = testing::FirstPass(state, kJan9);
-    EXPECT_EQ(Relative(result.written), Paths{"Quake2\\baseq2\\wrax0.cfg"});
+    EXPECT_EQ(Relative(result.inPlace), Paths{"Quake2\\baseq2\\wrax0.cfg"});
     EXPECT_EQ(result.failed.size(), 3u);
     EXPECT_EQ(temp.Read("Quake2/baseq2/wrax1.cfg"), "old start");
     EXPECT_EQ(temp.Read("Quake2/baseq2/wrax0.cfg"), kQ2Stop);

@@ -238,7 +238,7 @@ TEST_F(ControllerTest, StartupLoadsSettingsGetsReadyAndShowsTheWindow) {
     EXPECT_EQ(shell.instructions, InstructionsText());
     EXPECT_EQ(controller.State().AppFolder, temp.Win("app\\"));
     EXPECT_EQ(controller.State().DemoName, "ctf_09Jan00-211407");
-    EXPECT_EQ(controller.LastPass().written.size(), 4u);
+    EXPECT_EQ(controller.LastPass().inPlace.size(), 4u);
     EXPECT_NE(Start().find("record \"ctf_09Jan00-211407\""), std::string::npos);
 
     controller.Form_Activate();

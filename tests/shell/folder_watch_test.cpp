@@ -65,7 +65,7 @@ TEST_F(FolderWatchTest, APassOwnWritesWakeNothingAndADemoOrANewDemosFolderDoes) 
 
     // The scripts go through a temporary file and a rename in the base folders.
     PassResult pass = testing::FirstPass(state, {2000, 1, 9, 21, 14, 7});
-    ASSERT_EQ(pass.written.size(), 4u);
+    ASSERT_EQ(pass.inPlace.size(), 4u);
     EXPECT_FALSE(Woken()) << "every tick would wake the program";
 
     temp.Write("Quake2/baseq2/demos/duel.dm2", "demo");

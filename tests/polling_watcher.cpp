@@ -50,6 +50,9 @@ std::vector<WatchState> PollingWatcher::WatchFolders(const std::vector<WatchTarg
 std::vector<std::string> PollingWatcher::FoldersChanged() {
     std::vector<std::string> changed;
     for (Armed& each : armed_) {
+        if (deaf) {
+            break;
+        }
         std::set<std::string> names = NamesIn(each.target);
         if (names != each.names) {
             changed.push_back(each.target.folder);

@@ -19,6 +19,8 @@ class PollingWatcher : public FolderWatcher {
 
     // The system refuses every watch, as on a share without change notification.
     bool refusing = false;
+    // The watches tell of nothing, as those armed on a folder that has since moved away.
+    bool deaf = false;
 
   private:
     struct Armed {

@@ -272,15 +272,9 @@ TEST_F(ControllerTest, TickWritesWithWhatTheBoxesShowNow) {
     EXPECT_NE(Start().find("record \"duel_21.14.17\""), std::string::npos);
 }
 
-TEST_F(ControllerTest, SelectingTheIconRestoresTheWindowAndRemovesTheIcon) {
-    controller.Form_Load();
-    TakeCalls();
-    controller.Icon_Select();
-    EXPECT_EQ(TakeCalls(), (Calls{"SetMainNormal", "ShowMain", "RemoveIcon"}));
-}
-
-// Enter on the icon selects it twice, and a selection may come after the window is back by
-// other means: the window is shown once, never shown or its icon removed again.
+// Selecting the icon restores the window and removes the icon. Enter on the icon selects it
+// twice, and a selection may come after the window is back by other means: the window is shown
+// once, never shown or its icon removed again.
 TEST_F(ControllerTest, SelectingTheIconShowsTheWindowOnlyWhileItIsInTheNotificationArea) {
     const Calls restore = {"SetMainNormal", "ShowMain", "RemoveIcon"};
     struct Step {
@@ -1023,16 +1017,28 @@ TEST(ControllerPreview, APreviewBetweenPassesLeavesTheNextPassAsItWouldBe) {
         // demo before the watch's news does.
         shell.refused = {true, true};
         controller.Form_Load();
+        // The player types into a box and takes it back before the next pass: the preview
+        // shows another name, which reaches neither the state nor a script.
+        auto typeAndUndo = [&](std::string& box, const char* typed, void (Controller::*change)()) {
+            const std::string shown = box;
+            const std::string name = controller.State().DemoName;
+            box = typed;
+            (controller.*change)();
+            EXPECT_NE(shell.preview, name) << typed;
+            EXPECT_EQ(controller.State().DemoName, name) << typed;
+            box = shown;
+            (controller.*change)();
+        };
         // The game records under a name of its client's own, and then the player types.
         games.temp.Write("Quake3/baseq3/demos/Ctf_Duel.dm_68", "");
         if (preview) {
-            controller.txtPrefix_Change();
+            typeAndUndo(shell.prefix, "duel_", &Controller::txtPrefix_Change);
         }
         // The watch tells of the demo: the start script moves on at once.
         controller.DemoFolders_Change(games.temp.Win("Quake3\\baseq3\\demos\\"));
         const std::string told = games.temp.Read("Quake3/baseq3/wrax1.cfg");
         if (preview) {
-            controller.txtFormat_Change();
+            typeAndUndo(shell.format, "hh.nn", &Controller::txtFormat_Change);
         }
         controller.tmrMakeConfig_Timer();
         std::string tip = shell.iconTip;

@@ -128,6 +128,28 @@ TEST(RecorderLayouts, EachGameKeepsItsOwnScriptsAndNamesWhereverItIs) {
     }
 }
 
+// With both games in one folder, a mod's demos folder is theirs together: looked at once a pass,
+// so what the ledger remembers of it holds, and only a demo that came is told as the last.
+TEST(RecorderLayouts, AModOfBothGamesTellsOnlyTheDemoThatCame) {
+    testing::TempFolder temp;
+    AppState state;
+    for (const GameInfo& game : kGames) {
+        temp.MakeFolder(std::string("Games/") + game.baseFolder);
+        temp.Write(std::string("Games/") + game.clients.front().programs.front(), "");
+        SetGameFolder(state, game, temp.Win("Games\\"));
+    }
+    temp.MakeFolder("Games/cpma/demos");
+    temp.Write("Games/cpma/demos/zz_old.dm_68", "");
+    testing::Passes passes;
+    for (int pass = 0; pass < 3; ++pass) {
+        passes.recorder.Pass(state, kJan9);
+    }
+    EXPECT_EQ(passes.recorder.LastDemo(), "");
+    temp.Write("Games/cpma/demos/duel.dm_68", "");
+    passes.recorder.Pass(state, kJan9);
+    EXPECT_EQ(passes.recorder.LastDemo(), temp.Win("Games\\cpma\\demos\\duel.dm_68"));
+}
+
 // The free room of a drive is asked once a minute, and again at once when a watched folder
 // changed or the clock was set back.
 TEST(RecorderFreeRoom, AskedOnceAMinuteAndAfterAChangeOrAClockSetBack) {

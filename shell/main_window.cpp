@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -215,6 +216,17 @@ TOOLINFOA MainWindow::ToolFor(HWND control) const {
 }
 
 void MainWindow::SetTooltip(ControlId id, const std::string& text) {
+    // A pass every ten seconds in the notification area costs the tooltip control nothing.
+    if (!IsWindowVisible(window_)) {
+        auto kept = std::find_if(hiddenTips_.begin(), hiddenTips_.end(),
+                                 [&](const auto& tip) { return tip.first == id; });
+        if (kept == hiddenTips_.end()) {
+            hiddenTips_.emplace_back(id, text);
+        } else {
+            kept->second = text;
+        }
+        return;
+    }
     TOOLINFOA tool = ToolFor(GetDlgItem(window_, id));
     tool.lpszText = const_cast<char*>(text.c_str());
     SendMessageA(tooltip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
@@ -553,6 +565,9 @@ IconCommand MainWindow::ChooseFromIconMenu(const IconMenu& menu, ScreenPoint at)
 void MainWindow::ShowMain() {
     focusReadyOnActivate_ = true;
     ShowWindow(window_, SW_SHOW);
+    for (const auto& [id, text] : std::exchange(hiddenTips_, {})) {
+        SetTooltip(id, text);
+    }
     SetForegroundWindow(window_);
     if (GetActiveWindow() == window_ && focusReadyOnActivate_) {
         // Already the active window: no activation will come to move the focus.

@@ -8,6 +8,9 @@
 
 #include <array>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "control_ids.h"
 #include "controller.h"
@@ -106,6 +109,9 @@ class MainWindow final : public MainView {
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     // Each game's emblem state, in the order of kGames; colour until the first pass says.
     std::array<EmblemLook, kGameCount> emblemLooks_ = {EmblemLook::Colour, EmblemLook::Colour};
+    // The last tooltip texts set while the window was hidden, each control's once: nobody can
+    // point at a hidden window, so they go to the tooltip control when it is shown again.
+    std::vector<std::pair<ControlId, std::string>> hiddenTips_;
     ModalPoll* modalPoll_ = nullptr;
     UINT taskbarCreated_ = 0;
     UINT startAgain_ = 0;

@@ -47,6 +47,9 @@ TEST_F(HeldSettings, AreNeverWrittenOverAndComeBackOnceFree) {
                 [&] { return Text(txtPrefix) == "ctf_" && Text(txtQuake2) == Path("q2"); }));
             EXPECT_TRUE(
                 WaitUntil([&] { return Read(start).find("record \"ctf_") != std::string::npos; }));
+            // Back from the notification area, the emblem tells of the pass since.
+            IconEvent(WM_LBUTTONUP);
+            EXPECT_TRUE(WaitUntil([&] { return MainVisible(); }));
             EXPECT_EQ(ToolTipOf(Control(imgQuake2)).find("settings file"), std::string::npos);
             ASSERT_TRUE(Close());
             EXPECT_NE(Read("wrax.ini").find("\r\nNamePrefix=ctf_\r\n"), std::string::npos);

@@ -32,8 +32,9 @@ if [ "$(id -u)" -ne 0 ]; then
   if $locale_missing; then
     wanted+="${wanted:+ and }the ja_JP.UTF-8 locale"
   fi
-  echo "setup: not installed: $wanted. Installing takes root: run 'sudo scripts/setup.sh' once," \
-    "then your command again as yourself." >&2
+  echo "setup: not installed: $wanted. Installing takes root: run scripts/setup.sh once as root" \
+    "(sudo scripts/setup.sh, or su -c scripts/setup.sh where sudo is missing), then your command" \
+    "again as yourself." >&2
   exit 1
 fi
 

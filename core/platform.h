@@ -2,6 +2,8 @@
 // implementation reads '\' as '/' so the same tests run natively and under Wine.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +63,27 @@ std::optional<unsigned long long> FreeBytes(const std::string& folder);
 bool ReplaceFileWhole(const std::string& path, std::string_view bytes, Durability durability);
 
 bool ReadWholeFile(const std::string& path, std::string& bytes);
+
+// A file read from its start in the caller's chunks, never whole, while another program may go on
+// with it: it is opened sharing reading, writing and deleting, so the game recording into it is
+// never blocked and may still rename or delete it.
+class SharedFileReader {
+  public:
+    explicit SharedFileReader(const std::string& path);
+    ~SharedFileReader();
+    SharedFileReader(const SharedFileReader&) = delete;
+    SharedFileReader& operator=(const SharedFileReader&) = delete;
+
+    // False when the file could not be opened (it is missing, a folder, or denied).
+    bool IsOpen() const { return handle_ != -1; }
+    // Up to `size` bytes into `buffer`: how many, 0 at the end, -1 when the system failed (also
+    // when the file is not open).
+    long Read(char* buffer, size_t size);
+
+  private:
+    // The system's handle or descriptor; -1 for none.
+    intptr_t handle_;
+};
 
 Moment LocalNow();
 

@@ -226,6 +226,27 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     return ok;
 }
 
+// Other systems let every reader and writer share a file: a plain open.
+SharedFileReader::SharedFileReader(const std::string& path)
+    : handle_(open(Native(path).c_str(), O_RDONLY | O_CLOEXEC)) {}
+
+SharedFileReader::~SharedFileReader() {
+    if (IsOpen()) {
+        close(static_cast<int>(handle_));
+    }
+}
+
+long SharedFileReader::Read(char* buffer, size_t size) {
+    if (!IsOpen()) {
+        return -1;
+    }
+    ssize_t done;
+    do {
+        done = read(static_cast<int>(handle_), buffer, size);
+    } while (done < 0 && errno == EINTR);
+    return done < 0 ? -1 : static_cast<long>(done);
+}
+
 Moment LocalNow() {
     std::time_t now = std::time(nullptr);
     std::tm local{};

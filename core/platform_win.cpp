@@ -243,6 +243,28 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     return ok;
 }
 
+SharedFileReader::SharedFileReader(const std::string& path)
+    : handle_(reinterpret_cast<intptr_t>(CreateFileA(
+          path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr))) {
+    static_assert(sizeof(intptr_t) == sizeof(HANDLE));
+}
+
+SharedFileReader::~SharedFileReader() {
+    if (IsOpen()) {
+        CloseHandle(reinterpret_cast<HANDLE>(handle_));
+    }
+}
+
+long SharedFileReader::Read(char* buffer, size_t size) {
+    DWORD done = 0;
+    DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1u << 30));
+    if (!IsOpen() || !ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, chunk, &done, nullptr)) {
+        return -1;
+    }
+    return static_cast<long>(done);
+}
+
 Moment LocalNow() {
     SYSTEMTIME now;
     GetLocalTime(&now);

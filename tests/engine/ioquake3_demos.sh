@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # The real Quake 3 engine runs the scripts wrax.exe writes: Debian's ioquake3 with OpenArena's
 # data loads a map and, for each prefix below, execs wrax1.cfg, records, and execs wrax0.cfg. A
-# demo must land under the name the start script held, and no recording may be lost. Prints one
-# TAP line a case ("ok N - what", "not ok N - what") and exits non-zero when one failed.
+# demo must land under the name the start script held, and no recording may be lost. Then the
+# demo reader (the native build's tests/demo_info_dump) reads what the engine records: the map,
+# the server's name, the player and the length of a recording of known time, "cut short" for one
+# whose engine was killed, and a protocol 68 demo of a second engine. Prints one TAP line a case
+# ("ok N - what", "not ok N - what") and exits non-zero when one failed.
 #   ioquake3_demos.sh WRAX_EXE   (inside scripts/wine-session.sh, which gives Wine and a display)
+# The reader's tool is build/native/tests/demo_info_dump (cmake --build --preset native), or
+# WRAX_DEMO_INFO_DUMP.
 set -u
 export LC_ALL=C # names are bytes: a code-page letter is one byte, as the game writes it
 
 exe=$(realpath "$1")
+dump=${WRAX_DEMO_INFO_DUMP:-$(dirname "$(realpath "$0")")/../../build/native/tests/demo_info_dump}
 engine=/usr/lib/ioquake3/ioquake3
 work=$(mktemp -d "${TMPDIR:-/tmp}/wrax-engine.XXXXXX")
 game=$work/game
 demos=$game/baseq3/demos
-engine_pid= wrax_pid=
+engine_pid= wrax_pid= engine68_pid=
 
 # The engine is asked to quit and given a few seconds: killed while it shuts down, it can hang.
 cleanup() {
@@ -25,6 +31,10 @@ cleanup() {
     done
     kill -9 "$engine_pid" 2>/dev/null
     wait "$engine_pid" 2>/dev/null
+  fi
+  if [ -n "$engine68_pid" ]; then
+    kill -9 "$engine68_pid" 2>/dev/null
+    wait "$engine68_pid" 2>/dev/null
   fi
   rm -rf "$work"
 }
@@ -45,11 +55,13 @@ ln -s /usr/lib/openarena/baseoa/*.so "$game/baseoa/"
 # (code/sys/con_tty.c CON_Input): a pipe this script holds open feeds it.
 mkfifo "$work/console"
 # Loopback only, no sound, the plain OpenGL renderer on the display's software GL; OpenArena's
-# protocol as Debian's openarena wrapper sets it.
-"$engine" +set dedicated 0 +set net_enabled 0 +set s_initsound 0 +set cl_renderer opengl1 \
-  +set r_mode 3 +set r_fullscreen 0 +set cl_motd 0 +set com_basegame baseoa +set fs_game baseq3 \
-  +set fs_basepath "$game" +set fs_homepath "$game" +set com_legacyprotocol 71 \
-  +set com_protocol 71 +set vm_game 0 +set vm_cgame 0 +set vm_ui 0 +devmap oa_dm1 \
+# protocol as Debian's openarena wrapper sets it. The server's and the player's names, with colour
+# codes, are for the reader's cases at the end.
+engine_args=(+set dedicated 0 +set net_enabled 0 +set s_initsound 0 +set cl_renderer opengl1
+  +set r_mode 3 +set r_fullscreen 0 +set cl_motd 0 +set com_basegame baseoa +set fs_game baseq3
+  +set fs_basepath "$game" +set fs_homepath "$game" +set vm_game 0 +set vm_cgame 0 +set vm_ui 0
+  +set sv_hostname "Wrax ^1Engine^7 Stage" +set name "^2Demo^7Reader" +set bot_enable 1)
+"$engine" "${engine_args[@]}" +set com_legacyprotocol 71 +set com_protocol 71 +devmap oa_dm1 \
   <"$work/console" >"$work/engine.log" 2>&1 &
 engine_pid=$!
 exec 3>"$work/console"
@@ -148,6 +160,112 @@ run_case "a letter outside ASCII (code page 1252)" $'J\xf6rg_' "ddmmmyy-hhnnss" 
 run_case "the longest name" "$(printf 'long%.0s' {1..20})_" "yyyymmdd-hhnnss" 1
 # Minutes only: a tick within the minute brings no new name, only the folder watch does.
 run_case "two quick recordings" "quick_" "ddmmmyy-hhnn" 2
+
+# The reader's cases. Each prints what the reader found when it fails.
+pass() {
+  number=$((number + 1))
+  echo "ok $number - $1"
+}
+fail() { # what, details...
+  number=$((number + 1))
+  failed=1
+  echo "not ok $number - $1"
+  shift
+  printf '#   %s\n' "$@"
+}
+found() { sed -n "s/^$1=//p" <<<"$2" | head -n 1; }
+# The reader's lines, for fail's details.
+lines_of() { mapfile -t reader_lines <<<"$1"; }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+log_has() { grep -aqF -- "$2" "$1"; }
+
+if [ ! -x "$dump" ]; then
+  fail "the demo reader's tool is there (build the native preset)" "missing: $dump"
+  echo "1..$number"
+  exit 1
+fi
+
+# A recording of known length: timed from the engine's "recording to" to the stop command.
+say "record reader-known"
+within 50 engine_has "recording to demos/reader-known.dm_71" || true
+started=$(now_ms)
+sleep 4
+say "stoprecord"
+stopped=$(now_ms)
+within 50 engine_has "Stopped demo" || true
+sleep 0.3
+info=$("$dump" "$demos/reader-known.dm_71")
+expected=$((stopped - started))
+length=$(found length_ms "$info")
+if [ "$(found read "$info")" = 1 ] && [ "$(found map "$info")" = oa_dm1 ] &&
+  [ "$(found server "$info")" = "Wrax Engine Stage" ] &&
+  [ "$(found recorder "$info")" = DemoReader ] && [ "$(found mod "$info")" = baseq3 ] &&
+  [ "$(found ending "$info")" = finished ] && [ -n "$length" ] &&
+  [ $((length > expected ? length - expected : expected - length)) -le 1000 ]; then
+  pass "the reader gives the map, server, player and length (${length} ms of ${expected} ms) of a recording"
+else
+  lines_of "$info"
+  fail "the reader gives the map, server, player and length of a recording" \
+    "timed: ${expected} ms" "${reader_lines[@]}"
+fi
+
+# A recording whose engine is killed: bots give it enough to write that the engine's buffer has
+# been flushed at least once (4,096 bytes) before the kill.
+for bot in sarge grunt major tony kyonshi; do
+  say "addbot $bot 3"
+done
+sleep 1
+say "record reader-killed"
+within 50 engine_has "recording to demos/reader-killed.dm_71" || true
+sleep 3
+kill -9 "$engine_pid" 2>/dev/null
+wait "$engine_pid" 2>/dev/null
+engine_pid=
+exec 3>&-
+info=$("$dump" "$demos/reader-killed.dm_71")
+if [ "$(found read "$info")" = 1 ] && [ "$(found ending "$info")" = "cut short" ] &&
+  [ "$(found map "$info")" = oa_dm1 ]; then
+  pass "a demo whose engine was killed while recording is cut short ($(stat -c %s "$demos/reader-killed.dm_71") bytes)"
+else
+  lines_of "$info"
+  fail "a demo whose engine was killed while recording is cut short" \
+    "size: $(stat -c %s "$demos/reader-killed.dm_71" 2>/dev/null)" "${reader_lines[@]}"
+fi
+
+# Protocol 68, the original game's, as a second engine records it (com_protocol; ioq3
+# code/client/cl_main.c CL_Record_f names the demo by it).
+started= stopped=
+mkfifo "$work/console68"
+"$engine" "${engine_args[@]}" +set com_legacyprotocol 68 +set com_protocol 68 +devmap oa_dm1 \
+  <"$work/console68" >"$work/engine68.log" 2>&1 &
+engine68_pid=$!
+exec 4>"$work/console68"
+if within 300 log_has "$work/engine68.log" "entered the game"; then
+  printf 'record reader-68\n' >&4
+  within 50 log_has "$work/engine68.log" "recording to demos/reader-68.dm_68" || true
+  started=$(now_ms)
+  sleep 2
+  printf 'stoprecord\n' >&4
+  stopped=$(now_ms)
+  within 50 log_has "$work/engine68.log" "Stopped demo" || true
+fi
+printf 'quit\n' >&4 2>/dev/null
+exec 4>&-
+for _ in $(seq 50); do
+  kill -0 "$engine68_pid" 2>/dev/null || break
+  sleep 0.1
+done
+info=$("$dump" "$demos/reader-68.dm_68")
+expected=$((${stopped:-0} - ${started:-0}))
+length=$(found length_ms "$info")
+if [ "$(found read "$info")" = 1 ] && [ "$(found map "$info")" = oa_dm1 ] &&
+  [ "$(found recorder "$info")" = DemoReader ] && [ "$(found ending "$info")" = finished ] &&
+  [ -n "$length" ] && [ $((length > expected ? length - expected : expected - length)) -le 1000 ]; then
+  pass "the reader reads a protocol 68 demo (${length} ms of ${expected} ms)"
+else
+  lines_of "$info"
+  fail "the reader reads a protocol 68 demo" "timed: ${expected} ms" "${reader_lines[@]}"
+fi
 
 echo "1..$number"
 exit "$failed"

@@ -152,8 +152,7 @@ const std::array<GameInfo, kGameCount> kGames = {{
           {platform::RegistryRoot::LocalMachine, "SOFTWARE\\Id\\Quake III Arena", "INSTALLPATH"}},
      // The Microsoft Store's, where ioquake3 looks (code/sys/sys_win32.c
      // Sys_MicrosoftStorePath): the 64-bit Program Files folder.
-     .storeFolders = {{platform::KnownFolder::ProgramFiles,
-                       "ModifiableWindowsApps\\Quake 3\\EN"}},
+     .storeFolders = {{platform::KnownFolder::ProgramFiles, "ModifiableWindowsApps\\Quake 3\\EN"}},
      // Every client adds the mod the player runs (fs_game) after baseq3, so it is searched first:
      // FS_Startup of id's code/qcommon/files.c, which CNQ3 keeps, of ioquake3's and of Quake3e's.
      // Their path buffers hold 256 bytes: a name that fits in 63 fits wherever Windows can record.

@@ -32,7 +32,7 @@ bool IsRecordingEnding(std::string_view ending, const GameInfo& game);
 // for the stem's own name. A recording still under way (the game's unfinished ending) takes its
 // number too.
 std::vector<int> StemNumbers(const Listing& listing, const std::string& foldedStem,
-                                    const GameInfo& game);
+                             const GameInfo& game);
 
 class DemoLedger {
   public:

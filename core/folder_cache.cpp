@@ -179,7 +179,8 @@ bool FolderCache::SameFolder(const std::string& folder) {
                 }
             }
         }
-        std::erase_if(watches_, [&](const Armed& watch) { return IsAtOrBelow(watch.folder, folder); });
+        std::erase_if(watches_,
+                      [&](const Armed& watch) { return IsAtOrBelow(watch.folder, folder); });
     }
     return kept.same;
 }

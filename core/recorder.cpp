@@ -67,8 +67,8 @@ std::array<std::optional<LeftLiveScript>, kGameCount> Recorder::FindLeftLiveScri
     scan_ = ScanGames(state, cache_, known_, scan_);
     for (const GameInfo& game : kGames) {
         if (std::optional<LeftLiveScript>& left = found[IndexOf(game)]) {
-            left->changedDemos = DemosChangedSince(game, scan_, cache_, left->demoName,
-                                                   writtenTicks[IndexOf(game)]);
+            left->changedDemos =
+                DemosChangedSince(game, scan_, cache_, left->demoName, writtenTicks[IndexOf(game)]);
         }
     }
     return found;

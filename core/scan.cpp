@@ -105,7 +105,8 @@ Scan ScanGames(const AppState& state, FolderCache& cache, const platform::KnownF
             root.settled = same && before.Installed() && WasRoot(before, root);
         }
         AddClientRules(game, scan.rules);
-        FitRecordPath(game, state.*game.folder, cache.SubfoldersOnDisk(state.*game.folder), scan.rules);
+        FitRecordPath(game, state.*game.folder, cache.SubfoldersOnDisk(state.*game.folder),
+                      scan.rules);
     }
     FindGameDirs(scan, cache);
     return scan;

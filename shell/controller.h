@@ -23,9 +23,8 @@ class Controller {
         : view_(view),
           shell_(shell),
           environment_(environment),
-          recorder_(shell, [this](const std::string& folder) {
-              return environment_.FreeBytes(folder);
-          }) {}
+          recorder_(shell,
+                    [this](const std::string& folder) { return environment_.FreeBytes(folder); }) {}
 
     void Form_Load();
     void Form_Activate();

@@ -1,6 +1,6 @@
 // What the controller asks of the program beyond the main window: the help window, the folder
-// browser, the folder watch (a change calls the controller's DemoFolders_Change), Explorer and the end of all windows. The Win32 program provides these;
-// the tests provide a recording fake.
+// browser, the folder watch (a change calls the controller's DemoFolders_Change), Explorer and the
+// end of all windows. The Win32 program provides these; the tests provide a recording fake.
 #pragma once
 
 #include <array>
@@ -15,7 +15,6 @@ namespace wrax {
 
 class ShellOps : public FolderWatcher {
   public:
-
     // Closes the help window when it is shown.
     virtual void CloseHelp() = 0;
 

@@ -628,9 +628,8 @@ class World {
                     const std::string file = Folded(entry.path().filename());
                     if (file.compare(0, stem.size(), stem) == 0 &&
                         IsRecordingEnding(std::string_view(file).substr(stem.size()), game)) {
-                        Broken(std::string(game.id) + "'s start script names " +
-                               state_.DemoName + ", which " + entry.path().string() +
-                               " already carries");
+                        Broken(std::string(game.id) + "'s start script names " + state_.DemoName +
+                               ", which " + entry.path().string() + " already carries");
                     }
                 }
             }
@@ -663,9 +662,8 @@ class World {
     std::array<std::string, kGameCount> root_;
     AppState state_;
     SimWatcher watcher_;
-    Recorder recorder_{watcher_, [](const std::string&) {
-                           return std::optional<unsigned long long>(1ull << 40);
-                       }};
+    Recorder recorder_{
+        watcher_, [](const std::string&) { return std::optional<unsigned long long>(1ull << 40); }};
     long long clock_ = 0;
     bool keepsTimes_ = true;
     unsigned unique_ = 0;

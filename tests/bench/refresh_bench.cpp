@@ -73,8 +73,8 @@ struct KeptPasses : wrax::testing::Passes {
 };
 
 // What each run asks the file system, per pass: program-name checks, folder checks, listings and
-// folder and file times, folder identities. Every benchmark counts them, as a table of results has one set of
-// columns.
+// folder and file times, folder identities. Every benchmark counts them, as a table of results has
+// one set of columns.
 class FileSystemCalls {
   public:
     explicit FileSystemCalls(benchmark::State& bench)

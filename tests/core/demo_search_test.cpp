@@ -27,9 +27,7 @@ class DemoSearch : public ::testing::Test, protected testing::InstalledGames {
 
     // The name a pass of the program finds, what it keeps kept from one to the next.
     std::string Pass(testing::Passes& kept) { return kept.Pass(state, kJan9); }
-    bool Told(testing::Passes& kept, const std::string& folder) {
-        return kept.Told(state, folder);
-    }
+    bool Told(testing::Passes& kept, const std::string& folder) { return kept.Told(state, folder); }
 };
 
 TEST_F(DemoSearch, OnlyAGamesOwnDemoInADemosFolderTakesAName) {
@@ -50,7 +48,8 @@ TEST_F(DemoSearch, OnlyAGamesOwnDemoInADemosFolderTakesAName) {
     };
     for (const Case& c : cases) {
         temp.Write(c.file, "");
-        EXPECT_EQ(testing::FirstPassName(state, kJan9), c.takesTheName ? kName + "-2" : kName) << c.file;
+        EXPECT_EQ(testing::FirstPassName(state, kJan9), c.takesTheName ? kName + "-2" : kName)
+            << c.file;
         std::filesystem::remove(temp.Native(c.file));
     }
 }
@@ -274,7 +273,8 @@ TEST_F(DemoSearch, TheLastDemoIsTheLastGamesDemoThatCameSpelledAsOnDisk) {
     temp.Write("Quake3/baseq3/demos/old.dm_68", "");
     testing::Passes listings;
     Pass(listings);
-    EXPECT_EQ(listings.recorder.LastDemo(), "") << "a demo there before the first look did not come";
+    EXPECT_EQ(listings.recorder.LastDemo(), "")
+        << "a demo there before the first look did not come";
     struct Case {
         const char* file;
         const char* last;

@@ -46,7 +46,8 @@ TEST(FolderCache, AWatchedFolderIsReadAgainWhenToldOfAChangeAtOrAboveIt) {
         ASSERT_TRUE(
             platform::ReplaceFileWhole(demos + "duel.dm_68", "demo", platform::Durability::Cached));
         cache.BeginLook();
-        EXPECT_TRUE(cache.FilesOnDisk(demos).entries.empty()) << "not asked while the watch is silent";
+        EXPECT_TRUE(cache.FilesOnDisk(demos).entries.empty())
+            << "not asked while the watch is silent";
 
         cache.Forget(*c.told == '\0' ? game : game + c.told + "\\");
         cache.BeginLook();

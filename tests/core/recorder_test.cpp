@@ -70,7 +70,8 @@ TEST_F(RecorderTest, AGameFolderReplacedUnderItsPathIsReadAfresh) {
     // The watches armed on the folder that moved away saw nothing.
     passes.watcher.deaf = true;
     EXPECT_EQ(Pass(), kName + "-2");
-    EXPECT_EQ(temp.Read("Quake3/baseq3/wrax1.cfg"), testing::StartScriptFile("Quake3", kName + "-2"));
+    EXPECT_EQ(temp.Read("Quake3/baseq3/wrax1.cfg"),
+              testing::StartScriptFile("Quake3", kName + "-2"));
 }
 
 // However the games share folders, each is served in its own base folder with its own scripts,
@@ -167,9 +168,9 @@ TEST(RecorderFreeRoom, AskedOnceAMinuteAndAfterAChangeOrAClockSetBack) {
         bool asks;
     };
     const Step steps[] = {
-        {"the first pass", 0, false, true},  {"59 seconds on", 59, false, false},
-        {"60 seconds on", 60, false, true},  {"a pass later", 70, false, false},
-        {"after a change", 80, true, true},  {"the clock set back", 79, false, true},
+        {"the first pass", 0, false, true}, {"59 seconds on", 59, false, false},
+        {"60 seconds on", 60, false, true}, {"a pass later", 70, false, false},
+        {"after a change", 80, true, true}, {"the clock set back", 79, false, true},
     };
     const long long start = SecondsOf(kJan9);
     // Once for each drive; the stand-in takes each game folder for a drive of its own.

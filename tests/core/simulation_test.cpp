@@ -18,7 +18,8 @@ TEST(Simulation, NoPassEverNamesADemoOnDiskOrTellsADemoThatDidNotCome) {
         std::mt19937 random(seed);
         const std::string broken = testing::Simulate(
             [&](unsigned bound) {
-                return bound <= 1 ? 0 : std::uniform_int_distribution<unsigned>(0, bound - 1)(random);
+                return bound <= 1 ? 0
+                                  : std::uniform_int_distribution<unsigned>(0, bound - 1)(random);
             },
             kSteps);
         EXPECT_EQ(broken, "") << "seed " << seed;

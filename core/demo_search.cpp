@@ -68,14 +68,7 @@ const std::vector<int>& StemNumbersMemo::Of(const std::string& folder, const Lis
 }
 
 void StemNumbersMemo::DropUnused() {
-    for (auto each = kept_.begin(); each != kept_.end();) {
-        if (each->second.used) {
-            each->second.used = false;
-            ++each;
-        } else {
-            each = kept_.erase(each);
-        }
-    }
+    DropUnusedEntries(kept_);
 }
 
 std::string FreshDemoName(const AppState& state, const Scan& scan, const Moment& now,

@@ -197,27 +197,11 @@ void FolderCache::SetWatches(const std::vector<Watch>& watches) {
     watches_ = std::move(armed);
 }
 
-namespace {
-
-template <typename Kept>
-void DropUnusedOf(std::map<std::string, Kept>& kept) {
-    for (auto each = kept.begin(); each != kept.end();) {
-        if (each->second.used) {
-            each->second.used = false;
-            ++each;
-        } else {
-            each = kept.erase(each);
-        }
-    }
-}
-
-}  // namespace
-
 void FolderCache::DropUnused() {
-    DropUnusedOf(files_);
-    DropUnusedOf(subfolders_);
-    DropUnusedOf(texts_);
-    DropUnusedOf(ids_);
+    DropUnusedEntries(files_);
+    DropUnusedEntries(subfolders_);
+    DropUnusedEntries(texts_);
+    DropUnusedEntries(ids_);
 }
 
 }  // namespace wrax

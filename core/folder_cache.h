@@ -12,6 +12,20 @@
 
 namespace wrax {
 
+// Erases the entries of a map of kept things not marked `used` since the last call, and clears
+// the mark of the rest: what a pass no longer asked for goes.
+template <typename Map>
+void DropUnusedEntries(Map& kept) {
+    for (auto each = kept.begin(); each != kept.end();) {
+        if (each->second.used) {
+            each->second.used = false;
+            ++each;
+        } else {
+            each = kept.erase(each);
+        }
+    }
+}
+
 // The two listings of a folder.
 enum class Entries { Files, Subfolders };
 

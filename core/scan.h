@@ -33,7 +33,8 @@ struct GameDir {
     std::string path;  // with its trailing backslash
     // The mod's folder name as the disk spells it; empty for the base folder.
     std::string mod;
-    // Known to be the same folder as at the last look: its root's names were not read again.
+    // Known to be the same folder as at the last look: its root is, and its root's names were not
+    // read again.
     bool settled = false;
     DemosFolder demos;
 
@@ -46,7 +47,8 @@ struct GameRoot {
     std::string path;  // with its trailing backslash
     // The source port whose folder for the user's files it is; nullptr for the game folder.
     const char* client = nullptr;
-    // The same folder as at the last scan, the game found in it then as now.
+    // The same folder as at the last scan, by its identity and not only its path (one put in its
+    // place is another), the game found in it then as now.
     bool settled = false;
     // The base folder first, if there, then the mods, as the disk lists them.
     std::vector<GameDir> gameDirs = {};

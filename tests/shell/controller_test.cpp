@@ -474,6 +474,28 @@ TEST_F(ControllerTest, PickedFolderSetsStateAndBoxAndIsWrittenAtOnce) {
     EXPECT_EQ(shell.looks[IndexOf(Quake3())], EmblemLook::Greyed);
 }
 
+// The old folder's live start script that cannot be made idle would record over its last demo:
+// the emblem says so, and which file to delete, until the next pick.
+TEST_F(ControllerTest, AnOldFolderWhoseStartScriptCannotBeIdledIsToldInTheEmblem) {
+    controller.Form_Load();
+    temp.MakeFolder("Other Q2/baseq2");
+    temp.Write("Other Q2/quake2.exe", "");
+    temp.SetReadOnly("Quake2/baseq2/wrax1.cfg");
+    shell.picked = temp.Win("Other Q2");
+    controller.cmdQuake2_Click();
+    const std::string old = temp.Win("Quake2\\baseq2\\wrax1.cfg");
+    EXPECT_NE(shell.descriptions[IndexOf(Quake2())].find(old), std::string::npos)
+        << shell.descriptions[IndexOf(Quake2())];
+    EXPECT_EQ(shell.looks[IndexOf(Quake2())], EmblemLook::Warning);
+
+    temp.MakeFolder("Third Q2/baseq2");
+    temp.Write("Third Q2/quake2.exe", "");
+    shell.picked = temp.Win("Third Q2");
+    controller.cmdQuake2_Click();
+    EXPECT_EQ(shell.descriptions[IndexOf(Quake2())].find(old), std::string::npos);
+    EXPECT_EQ(shell.looks[IndexOf(Quake2())], EmblemLook::Colour);
+}
+
 TEST_F(ControllerTest, PickingTheFolderInUseAgainKeepsItsScriptsLive) {
     controller.Form_Load();
     TakeCalls();

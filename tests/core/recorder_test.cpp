@@ -74,6 +74,36 @@ TEST_F(RecorderTest, AGameFolderReplacedUnderItsPathIsReadAfresh) {
               testing::StartScriptFile("Quake3", kName + "-2"));
 }
 
+#ifndef _WIN32
+// The same through a link, as a junction is on Windows: pointed at another tree in place, no name
+// above it comes or goes.
+TEST(RecorderLinks, AGameFolderLinkPointedElsewhereIsReadAfresh) {
+    testing::TempFolder temp;
+    for (const char* tree : {"a", "b"}) {
+        temp.MakeFolder(std::string(tree) + "/baseq3/demos");
+        temp.Write(std::string(tree) + "/quake3.exe", "");
+    }
+    temp.Write("b/baseq3/demos/" + kName + ".dm_68", "");
+    // Both demos folders carry the same time of change, as a copy restored from a backup may.
+    for (const char* folder : {"a", "a/baseq3/demos", "b", "b/baseq3/demos"}) {
+        temp.SetChangedLongAgo(folder);
+    }
+    std::filesystem::create_directory_symlink(temp.Native("a"), temp.Native("Quake3"));
+    AppState state;
+    SetGameFolder(state, Quake3(), temp.Win("Quake3\\"));
+    testing::Passes passes;
+    for (int pass = 0; pass < 3; ++pass) {
+        passes.recorder.Pass(state, kJan9);
+    }
+    ASSERT_EQ(state.DemoName, kName);
+    std::filesystem::create_directory_symlink(temp.Native("b"), temp.Native("Quake3.new"));
+    std::filesystem::rename(temp.Native("Quake3.new"), temp.Native("Quake3"));
+    passes.watcher.deaf = true;
+    passes.recorder.Pass(state, kJan9);
+    EXPECT_EQ(state.DemoName, kName + "-2");
+}
+#endif
+
 // However the games share folders, each is served in its own base folder with its own scripts,
 // its name clear of every demo of its mods, and another game's base or game folder is no mod of
 // its.

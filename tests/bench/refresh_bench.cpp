@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <vector>
 #include <string>
 
 #include "demo_name.h"
@@ -14,6 +15,7 @@
 #include "installed_games.h"
 #include "platform.h"
 #include "platform_testing.h"
+#include "recorder.h"
 #include "recording_checks.h"
 #include "scan.h"
 #include "scripts.h"
@@ -64,12 +66,37 @@ Install& InstallWithDemos(int count, int others) {
     return place->second;
 }
 
+// The system's change notifications while nothing changes: each target armed and kept, no change
+// told, at no cost, as a wait on handles none of which is signalled costs next to nothing.
+class QuietWatcher : public wrax::FolderWatcher {
+  public:
+    std::vector<wrax::WatchState> WatchFolders(
+        const std::vector<wrax::WatchTarget>& targets) override {
+        std::vector<wrax::WatchState> states;
+        for (const wrax::WatchTarget& target : targets) {
+            const bool kept = std::any_of(
+                watched_.begin(), watched_.end(),
+                [&](const wrax::WatchTarget& old) { return old.SameNotification(target); });
+            states.push_back(kept ? wrax::WatchState::Continued : wrax::WatchState::Armed);
+        }
+        watched_ = targets;
+        return states;
+    }
+    std::vector<std::string> FoldersChanged() override { return {}; }
+
+  private:
+    std::vector<wrax::WatchTarget> watched_;
+};
+
 // The program's passes, through the recorder it makes them with.
-struct KeptPasses : wrax::testing::Passes {
+struct KeptPasses {
     const wrax::PassResult& Write(wrax::AppState& state) {
         recorder.Pass(state, kMoment);
         return recorder.LastPass();
     }
+
+    QuietWatcher watcher;
+    wrax::Recorder recorder{watcher, wrax::platform::FreeBytes};
 };
 
 // What each run asks the file system, per pass: program-name checks, folder checks, listings and
@@ -132,7 +159,7 @@ void FreshName(benchmark::State& bench) {
     Install& install = InstallWithDemos(count, 0);
     const std::string expected = Install::kName + wrax::NumberSuffix(count + 1);
     KeptPasses kept;
-    kept.Pass(install.state, kMoment);
+    kept.Write(install.state);
     FileSystemCalls counted(bench);
     for (auto _ : bench) {
         const std::string name = kept.recorder.PreviewName(install.state, kMoment);

@@ -72,7 +72,8 @@ std::string_view FitTail(std::string_view text, size_t maxBytes) {
 }
 
 bool SamePath(const std::string& a, const std::string& b) {
-    return platform::FoldCase(a) == platform::FoldCase(b);
+    // Most paths compared are spelt alike, from one scan.
+    return a == b || platform::FoldCase(a) == platform::FoldCase(b);
 }
 
 bool IsAtOrBelow(const std::string& path, const std::string& folder) {

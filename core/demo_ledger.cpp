@@ -79,11 +79,12 @@ std::vector<int> StemNumbers(const Listing& listing, const std::string& foldedSt
 
 DemoNews DemoLedger::Compare(const Scan& scan, FolderCache& cache) const {
     DemoNews news;
-    ForEachDemosFolder(scan, [&](const std::string& folder, const GameSet&) {
+    for (const DemosPlace& place : DemosFolders(scan)) {
+        const std::string& folder = place.path;
         const Listing& listing = cache.FilesOnDisk(folder);
         auto seen = seen_.find(folder);
         if (seen == seen_.end() ? !primed_ : seen->second.generation == listing.generation) {
-            return;
+            continue;
         }
         static const std::vector<std::string> kNone;
         const std::vector<std::string>& before = seen == seen_.end() ? kNone : seen->second.folded;
@@ -96,26 +97,27 @@ DemoNews DemoLedger::Compare(const Scan& scan, FolderCache& cache) const {
                 news.lastDemo = folder + entry.name;
             }
         }
-    });
+    }
     return news;
 }
 
 void DemoLedger::Note(const Scan& scan, FolderCache& cache, const DemoNews& news,
                       const std::string& demoName) {
     std::map<std::string, Seen> seen;
-    ForEachDemosFolder(scan, [&](const std::string& folder, const GameSet&) {
+    for (const DemosPlace& place : DemosFolders(scan)) {
+        const std::string& folder = place.path;
         const Listing& listing = cache.FilesOnDisk(folder);
         auto old = seen_.find(folder);
         if (old != seen_.end() && old->second.generation == listing.generation) {
             seen[folder] = std::move(old->second);
-            return;
+            continue;
         }
         Seen& now = seen[folder];
         now.generation = listing.generation;
         for (const Entry& entry : listing.entries) {
             now.folded.push_back(entry.folded);
         }
-    });
+    }
     seen_ = std::move(seen);
     primed_ = true;
     if (news.appeared && !demoName.empty()) {

@@ -81,14 +81,14 @@ std::string FreshDemoName(const AppState& state, const Scan& scan, const Moment&
                                     NumberSuffix(first).size(), scan.rules);
         const std::string folded = platform::FoldCase(stem);
         std::vector<const std::vector<int>*> lists;
-        ForEachDemosFolder(scan, [&](const std::string& folder, const GameSet& games) {
-            const Listing* listing = cache.Listed(Entries::Files, folder);
+        for (const DemosPlace& place : DemosFolders(scan)) {
+            const Listing* listing = cache.Listed(Entries::Files, place.path);
             for (const GameInfo& game : kGames) {
-                if (listing != nullptr && games[IndexOf(game)]) {
-                    lists.push_back(&numbers.Of(folder, *listing, folded, game));
+                if (listing != nullptr && place.games[IndexOf(game)]) {
+                    lists.push_back(&numbers.Of(place.path, *listing, folded, game));
                 }
             }
-        });
+        }
         const std::vector<int> taken = ledger.TakenNumbers(folded);
         lists.push_back(&taken);
         int free = FirstFreeFrom(lists, first);

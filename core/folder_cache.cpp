@@ -161,16 +161,16 @@ void FolderCache::DropWatchesBelow(const std::string& folder) {
 }
 
 bool FolderCache::SameFolder(const std::string& folder) {
-    KeptId& kept = ids_[folder];
+    Kept& kept = subfolders_[folder];
     kept.used = true;
-    if (kept.look == look_) {
-        return kept.same;
+    if (kept.idLook == look_) {
+        return kept.sameId;
     }
     std::optional<platform::FolderId> id = platform::FolderIdOf(folder);
-    kept.same = kept.look != 0 && id && id == kept.id;
+    kept.sameId = kept.idLook != 0 && id && id == kept.id;
     kept.id = id;
-    kept.look = look_;
-    if (!kept.same) {
+    kept.idLook = look_;
+    if (!kept.sameId) {
         Forget(folder);
         for (KeptListings* listings : {&files_, &subfolders_}) {
             for (auto& [path, each] : *listings) {
@@ -182,7 +182,7 @@ bool FolderCache::SameFolder(const std::string& folder) {
         std::erase_if(watches_,
                       [&](const Armed& watch) { return IsAtOrBelow(watch.folder, folder); });
     }
-    return kept.same;
+    return kept.sameId;
 }
 
 void FolderCache::SetWatches(const std::vector<Watch>& watches) {
@@ -201,7 +201,6 @@ void FolderCache::DropUnused() {
     DropUnusedEntries(files_);
     DropUnusedEntries(subfolders_);
     DropUnusedEntries(texts_);
-    DropUnusedEntries(ids_);
 }
 
 }  // namespace wrax

@@ -102,6 +102,11 @@ class FolderCache {
         // The look that last asked for it, and the one that last read it.
         unsigned look = 0;
         unsigned readLook = 0;
+        // For a game folder's subfolders: which folder the path named when last asked, in the
+        // look `idLook`, and whether it was the one before.
+        std::optional<platform::FolderId> id;
+        unsigned idLook = 0;
+        bool sameId = false;
     };
     struct KeptText {
         long long ticks = 0;
@@ -128,13 +133,7 @@ class FolderCache {
     KeptListings subfolders_;
     std::map<std::string, KeptText> texts_;
     std::map<std::string, std::optional<long long>> stamps_;
-    struct KeptId {
-        std::optional<platform::FolderId> id;
-        unsigned look = 0;
-        bool same = false;
-        bool used = true;
-    };
-    std::map<std::string, KeptId> ids_;
+
     // Each watched folder and kind, and the moment its notification was armed: a few dozen at
     // most, looked through in turn.
     struct Armed {

@@ -110,9 +110,11 @@ bool KeepsFolderTimes(const std::string& folder);
 
 // Which folder a path names, as the file system tells folders apart: a folder moved elsewhere
 // keeps its id, and another folder put in its place has another, as has whatever a re-pointed
-// link leads to.
+// link leads to. The id the folder has on its volume: NTFS's holds a sequence number, so a record
+// used again for a new folder gives another id. The volume's own serial number is left out: under
+// Wine asking for it costs some 170 microseconds each time, ten times the whole question, and a
+// link pointed at another drive lands on another id there all the same.
 struct FolderId {
-    unsigned long long volume = 0;
     unsigned long long index = 0;
     bool operator==(const FolderId&) const = default;
 };

@@ -331,8 +331,7 @@ std::optional<FolderId> FolderIdOf(const std::string& folder) {
     if (stat(Native(folder).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         return std::nullopt;
     }
-    return FolderId{static_cast<unsigned long long>(info.st_dev),
-                    static_cast<unsigned long long>(info.st_ino)};
+    return FolderId{static_cast<unsigned long long>(info.st_ino)};
 }
 
 std::optional<FileTime> ChangeTimeOf(const std::string& path, bool folder) {

@@ -409,14 +409,25 @@ bool KeepsFolderTimes(const std::string& folder) {
 }
 
 std::optional<FolderId> FolderIdOf(const std::string& folder) {
+    // NtQueryInformationFile's FileInternalInformation (class 6, FILE_INTERNAL_INFORMATION in
+    // the driver kit's ntifs.h) gives the id alone; GetFileInformationByHandle asks the volume
+    // too. ntdll is in every process, so it is looked up there rather than imported.
+    struct IoStatus {
+        void* status;
+        ULONG_PTR information;
+    };
+    using Query = LONG(WINAPI*)(HANDLE, IoStatus*, void*, ULONG, int);
+    constexpr int kFileInternalInformation = 6;
+    const auto query = reinterpret_cast<Query>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationFile")));
     OwnedFile handle = OpenFolderToAsk(folder);
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!handle || !GetFileInformationByHandle(handle.Get(), &info)) {
+    IoStatus io;
+    LARGE_INTEGER index;
+    if (query == nullptr || !handle ||
+        query(handle.Get(), &io, &index, sizeof index, kFileInternalInformation) != 0) {
         return std::nullopt;
     }
-    return FolderId{
-        info.dwVolumeSerialNumber,
-        (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    return FolderId{static_cast<unsigned long long>(index.QuadPart)};
 }
 
 std::optional<FileTime> ChangeTimeOf(const std::string& path, bool folder) {

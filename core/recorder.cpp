@@ -18,10 +18,11 @@ std::vector<std::string> DemosChangedSince(const GameInfo& game, const Scan& sca
                                            long long since) {
     std::vector<std::string> changed;
     const std::string folded = platform::FoldCase(name);
-    ForEachDemosFolder(scan, [&](const std::string& folder, const GameSet& games) {
-        if (!games[IndexOf(game)]) {
-            return;
+    for (const DemosPlace& place : DemosFolders(scan)) {
+        if (!place.games[IndexOf(game)]) {
+            continue;
         }
+        const std::string& folder = place.path;
         auto [first, last] = cache.FilesOnDisk(folder).StartingWith(folded);
         for (auto entry = first; entry != last; ++entry) {
             std::string demo = folder + entry->name;
@@ -31,7 +32,7 @@ std::vector<std::string> DemosChangedSince(const GameInfo& game, const Scan& sca
                 changed.push_back(std::move(demo));
             }
         }
-    });
+    }
     return changed;
 }
 

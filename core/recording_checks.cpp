@@ -71,11 +71,11 @@ GameChecks CheckGame(const GameInfo& game, const Scan& scan, const GameOutcome& 
         recordsTo.push_back(root.path);
     }
     std::vector<std::string> demos;
-    ForEachDemosFolder(scan, [&](const std::string& folder, const GameSet& games) {
-        if (games[IndexOf(game)]) {
-            demos.push_back(folder);
+    for (const DemosPlace& place : DemosFolders(scan)) {
+        if (place.games[IndexOf(game)]) {
+            demos.push_back(place.path);
         }
-    });
+    }
     if (game.unfinishedEnding != nullptr) {
         checks.cutShort = CutShortRecordings(demos, game.unfinishedEnding, cache);
     }

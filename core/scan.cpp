@@ -112,6 +112,27 @@ Scan ScanGames(const AppState& state, FolderCache& cache, const platform::KnownF
     return scan;
 }
 
+std::vector<DemosPlace> DemosFolders(const Scan& scan) {
+    std::vector<DemosPlace> places;
+    for (size_t game = 0; game < kGameCount; ++game) {
+        for (const GameRoot& root : scan.games[game].roots) {
+            for (const GameDir& dir : root.gameDirs) {
+                if (!dir.demos.exists) {
+                    continue;
+                }
+                auto known = std::find_if(places.begin(), places.end(), [&](const DemosPlace& each) {
+                    return SamePath(each.path, dir.demos.path);
+                });
+                if (known == places.end()) {
+                    known = places.insert(places.end(), {dir.demos.path, {}});
+                }
+                known->games[game] = true;
+            }
+        }
+    }
+    return places;
+}
+
 void FindGameDirs(Scan& scan, FolderCache& cache) {
     const std::string demosFolded = platform::FoldCase(kDemoFolderName);
     for (const GameInfo& game : kGames) {

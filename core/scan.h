@@ -4,13 +4,10 @@
 // checks all read it.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "ansi_text.h"
 #include "app_state.h"
 #include "demo_name.h"
 #include "folder_cache.h"
@@ -78,31 +75,15 @@ struct Scan {
 // Which of the games, in the order of kGames.
 using GameSet = std::array<bool, kGameCount>;
 
-// Visits every demos folder of the scan that exists once, however many game dirs lead to it,
-// with the games that record there: two games in one folder share their mods' demos folders.
-template <typename Visit>
-void ForEachDemosFolder(const Scan& scan, Visit visit) {
-    std::vector<std::pair<const std::string*, GameSet>> folders;
-    for (size_t game = 0; game < kGameCount; ++game) {
-        for (const GameRoot& root : scan.games[game].roots) {
-            for (const GameDir& dir : root.gameDirs) {
-                if (!dir.demos.exists) {
-                    continue;
-                }
-                auto known = std::find_if(folders.begin(), folders.end(), [&](const auto& each) {
-                    return SamePath(*each.first, dir.demos.path);
-                });
-                if (known == folders.end()) {
-                    known = folders.insert(folders.end(), {&dir.demos.path, GameSet{}});
-                }
-                known->second[game] = true;
-            }
-        }
-    }
-    for (const auto& [folder, games] : folders) {
-        visit(*folder, games);
-    }
-}
+// A demos folder that exists, and the games that record there.
+struct DemosPlace {
+    std::string path;  // with its trailing backslash
+    GameSet games;
+};
+
+// Every demos folder of the scan that exists, once however many game dirs lead to it: two games
+// in one folder share their mods' demos folders.
+std::vector<DemosPlace> DemosFolders(const Scan& scan);
 
 // Looks at the disk for the pass: the program `previous` found is asked about first, so a
 // settled pass asks about one program name an installed game. Folder names come from the kept

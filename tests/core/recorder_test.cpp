@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fixed_files.h"
+#include "ansi_text.h"
 #include "installed_games.h"
 
 namespace wrax {

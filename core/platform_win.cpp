@@ -414,8 +414,9 @@ std::optional<FolderId> FolderIdOf(const std::string& folder) {
     if (!handle || !GetFileInformationByHandle(handle.Get(), &info)) {
         return std::nullopt;
     }
-    return FolderId{info.dwVolumeSerialNumber,
-                    (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    return FolderId{
+        info.dwVolumeSerialNumber,
+        (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
 std::optional<FileTime> ChangeTimeOf(const std::string& path, bool folder) {
@@ -427,7 +428,9 @@ std::optional<FileTime> ChangeTimeOf(const std::string& path, bool folder) {
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
     long long changed = TicksOf(data.ftLastWriteTime);
-    return FileTime{changed, TicksOf(now) - changed >= kSettledTicks};
+    return FileTime{
+        changed, TicksOf(now) - changed >= kSettledTicks,
+        (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow};
 }
 
 namespace {

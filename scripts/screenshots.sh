@@ -81,17 +81,14 @@ scripts/wine-session.sh bash -c '
   # A move within the icon shows its tip.
   xdotool mousemove $((x + 10)) $((y + 10)); sleep 0.3; xdotool mousemove $((x + 11)) $((y + 10))
   sleep 2
-  import -window root -crop 262x66+0+$y "$1/tray-tip.png"
+  import -window root -crop 330x66+0+$y "$1/tray-tip.png"
   xdotool click 3
   sleep 1
-  import -window root -crop 170x106+0+$y "$1/tray-menu.png"
-  xdotool key Escape
+  import -window root -crop 170x124+0+$y "$1/tray-menu.png"
+  # A click on its third item, "Recent demos", opens the submenu.
+  xdotool mousemove $((x + 60)) $((y + 56)) click 1
   sleep 1
-  xdotool mousemove $((x + 10)) $((y + 10)) click 3
-  sleep 1
-  xdotool key r
-  sleep 1
-  import -window root -crop 420x130+0+$y "$1/recent-demos.png"
+  import -window root -crop 368x124+0+$y "$1/recent-demos.png"
   xdotool key Escape Escape
   stop
 ' screenshots "$out"

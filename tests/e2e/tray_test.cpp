@@ -547,6 +547,46 @@ TEST_F(TrayMenu, RecentDemosOffersTheDemosNewestFirstAndShowsTheChosenOneInExplo
     EXPECT_FALSE(MainVisible());
 }
 
+// A demo the game still records into, held open to write as the game's C runtime holds it: named
+// in the tip as soon as it appears, read only once the game has closed it, at the next pass.
+TEST_F(TrayMenu, ADemoBeingRecordedIsReadOnceTheGameHasClosedIt) {
+    refreshIntervalMs_ = 300;
+    temp_.MakeFolder("q3\\baseq3\\demos");
+    const std::vector<HWND> others = TrayIconWindows();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(GetToTray());
+    std::vector<HWND> ours = IconWindowsBut(others);
+    ASSERT_EQ(ours.size(), 1u) << "icons in the notification area";
+    const char* relative = "q3\\baseq3\\demos\\ctf_14Dec26-104512.dm_71";
+    const std::string_view bytes = testing::demos::kOaDm1Protocol71;
+    const size_t half = bytes.size() / 2;
+    HANDLE demo =
+        CreateFileA(Path(relative).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(demo, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(demo, bytes.data(), static_cast<DWORD>(half), &written, nullptr));
+    const std::string recording = "Wrax\nLast demo: ctf_14Dec26-104512.dm_71";
+    EXPECT_TRUE(WaitUntil([&] { return TipOf(ours[0]) == recording; })) << TipOf(ours[0]);
+    // Passes go on while the game records.
+    Sleep(4 * refreshIntervalMs_);
+    ASSERT_TRUE(CaughtUp());
+    EXPECT_EQ(TipOf(ours[0]), recording);
+    EXPECT_EQ(MenuItems(), MenuOf(true, false)) << "offered while it is recorded";
+
+    EXPECT_TRUE(WriteFile(demo, bytes.data() + half, static_cast<DWORD>(bytes.size() - half),
+                          &written, nullptr));
+    CloseHandle(demo);
+    EXPECT_TRUE(WaitUntil([&] { return TipOf(ours[0]) == recording + " (oa_dm1, 0:03)"; }))
+        << TipOf(ours[0]);
+    std::optional<Moment> at = platform::ChangedAt(Path(relative));
+    ASSERT_TRUE(at.has_value());
+    EXPECT_EQ(MenuItems(),
+              "&Show Wrax\tdefault\n&Open demos folder\n&Recent demos\n>&1 oa_dm1, "
+              "0:03 - " +
+                  FormatDemoTime(*at, "d mmm hh:nn") + "\n-\nStart with &Windows\n-\nE&xit\n");
+}
+
 TEST_F(TrayMenu, StartWithWindowsAddsARunValueThatStartsInTheTrayAndTakesItAway) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(GetToTray());

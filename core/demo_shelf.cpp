@@ -10,29 +10,29 @@
 namespace wrax {
 
 // The shelf stays sorted and never holds more than it keeps, so thousands of demos found at start
-// cost a look each and no more.
+// cost a look each and no more. A demo keeps its place, and the size and time it was taken with:
+// one still recorded is the newest, and a change the game makes while it holds it open is read
+// with it.
 void DemoShelf::Take(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         std::optional<platform::FileTime> time = platform::FileTimeOf(path);
         if (!time) {
             continue;
         }
-        auto kept = std::find_if(demos_.begin(), demos_.end(), [&](const ShelvedDemo& demo) {
-            return SamePath(demo.path, path);
-        });
-        if (kept != demos_.end()) {
+        if (const ShelvedDemo* kept = Find(path)) {
             if (kept->bytes == time->bytes && kept->ticks == time->ticks) {
                 continue;
             }
-            demos_.erase(kept);
+            demos_.erase(demos_.begin() + (kept - demos_.data()));
         }
-        auto place = std::find_if(demos_.begin(), demos_.end(), [&](const ShelvedDemo& demo) {
-            return demo.ticks < time->ticks;
-        });
-        if (place - demos_.begin() >= static_cast<std::ptrdiff_t>(kShelvedDemos)) {
-            continue;
+        size_t place = 0;
+        while (place < demos_.size() && demos_[place].ticks >= time->ticks) {
+            ++place;
         }
-        demos_.insert(place, {path, time->bytes, time->ticks, {}, {}, true});
+        if (place < kShelvedDemos) {
+            demos_.insert(demos_.begin() + static_cast<std::ptrdiff_t>(place),
+                          {path, time->bytes, time->ticks, {}, {}, true});
+        }
         if (demos_.size() > kShelvedDemos) {
             demos_.pop_back();
         }
@@ -40,29 +40,20 @@ void DemoShelf::Take(const std::vector<std::string>& paths) {
 }
 
 void DemoShelf::ReadFinished(const IsHeldOpen& heldOpen) {
-    bool read = false;
     for (auto demo = demos_.begin(); demo != demos_.end();) {
         if (!demo->pending || heldOpen(demo->path)) {
             ++demo;
             continue;
         }
-        std::optional<platform::FileTime> time = platform::FileTimeOf(demo->path);
         std::optional<Moment> written = platform::ChangedAt(demo->path);
-        if (!time || !written) {
+        if (!written) {
             demo = demos_.erase(demo);
             continue;
         }
-        *demo = {
-            demo->path, time->bytes, time->ticks, *written, DemoSummary(ReadDemoFile(demo->path)),
-            false};
-        read = true;
+        demo->written = *written;
+        demo->summary = DemoSummary(ReadDemoFile(demo->path));
+        demo->pending = false;
         ++demo;
-    }
-    // The game wrote on after the demo was taken.
-    if (read) {
-        std::stable_sort(
-            demos_.begin(), demos_.end(),
-            [](const ShelvedDemo& a, const ShelvedDemo& b) { return a.ticks > b.ticks; });
     }
 }
 

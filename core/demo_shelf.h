@@ -18,7 +18,7 @@ inline constexpr size_t kShelvedDemos = 10;
 
 struct ShelvedDemo {
     std::string path;
-    // The file as it was when last looked at.
+    // The file as it was when taken: its key, with the path, and its place.
     unsigned long long bytes = 0;
     long long ticks = 0;
     // When the game last wrote it, on the player's clock; set once it is read.
@@ -38,7 +38,7 @@ class DemoShelf {
     // dropped. Nothing is asked of the disk while none is to read.
     void ReadFinished(const IsHeldOpen& heldOpen = platform::IsHeldOpen);
 
-    // Newest first, by time of last change.
+    // Newest first, by the time each had when taken.
     const std::vector<ShelvedDemo>& Demos() const { return demos_; }
     // The kept demo at `path`; nullptr when it is not kept.
     const ShelvedDemo* Find(const std::string& path) const;

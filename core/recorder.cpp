@@ -39,13 +39,13 @@ std::vector<std::string> DemosChangedSince(const GameInfo& game, const Scan& sca
 // Every demo in the scan's demos folders, as their listings, kept from the look, hold it.
 std::vector<std::string> DemosOnDisk(const Scan& scan, FolderCache& cache) {
     std::vector<std::string> demos;
-    ForEachDemosFolder(scan, [&](const std::string& folder, const GameSet&) {
-        for (const Entry& entry : cache.FilesOnDisk(folder).entries) {
+    for (const DemosPlace& place : DemosFolders(scan)) {
+        for (const Entry& entry : cache.FilesOnDisk(place.path).entries) {
             if (IsDemo(entry.name)) {
-                demos.push_back(folder + entry.name);
+                demos.push_back(place.path + entry.name);
             }
         }
-    });
+    }
     return demos;
 }
 

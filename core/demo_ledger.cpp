@@ -40,13 +40,8 @@ bool IsDemoExtension(std::string_view extension, const GameInfo& game) {
                        [&](const char* pattern) { return MatchesExtension(extension, pattern); });
 }
 
-}  // namespace
-
-bool IsRecordingEnding(std::string_view ending, const GameInfo& game) {
-    return IsDemoExtension(ending, game) ||
-           (game.unfinishedEnding != nullptr && EqualIgnoringCase(ending, game.unfinishedEnding));
-}
-
+// A demo the player can play, by its extension, whichever game's; endings such as ".dm2.gz" hold
+// more than one dot.
 bool IsDemo(std::string_view name) {
     for (size_t dot = name.find('.'); dot != std::string_view::npos;
          dot = name.find('.', dot + 1)) {
@@ -57,6 +52,13 @@ bool IsDemo(std::string_view name) {
         }
     }
     return false;
+}
+
+}  // namespace
+
+bool IsRecordingEnding(std::string_view ending, const GameInfo& game) {
+    return IsDemoExtension(ending, game) ||
+           (game.unfinishedEnding != nullptr && EqualIgnoringCase(ending, game.unfinishedEnding));
 }
 
 std::vector<int> StemNumbers(const Listing& listing, const std::string& foldedStem,
@@ -92,7 +94,7 @@ DemoNews DemoLedger::Compare(const Scan& scan, FolderCache& cache) const {
             }
             news.appeared = true;
             if (IsDemo(entry.name)) {
-                news.demos.push_back(folder + entry.name);
+                news.lastDemo = folder + entry.name;
             }
         }
     }
@@ -121,8 +123,8 @@ void DemoLedger::Note(const Scan& scan, FolderCache& cache, const DemoNews& news
     if (news.appeared && !demoName.empty()) {
         taken_.insert(platform::FoldCase(demoName));
     }
-    if (!news.demos.empty()) {
-        lastDemo_ = news.demos.back();
+    if (!news.lastDemo.empty()) {
+        lastDemo_ = news.lastDemo;
     }
 }
 

@@ -439,9 +439,7 @@ std::optional<FileTime> ChangeTimeOf(const std::string& path, bool folder) {
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
     long long changed = TicksOf(data.ftLastWriteTime);
-    return FileTime{
-        changed, TicksOf(now) - changed >= kSettledTicks,
-        (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow};
+    return FileTime{changed, TicksOf(now) - changed >= kSettledTicks};
 }
 
 namespace {

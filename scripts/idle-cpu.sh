@@ -10,7 +10,9 @@
 # it prints every run, then the medians and their ratios to the bare job's: the program's threads
 # alone, and with its wineserver share.
 #   scripts/idle-cpu.sh [SECONDS] [ROUNDS]   (WRAX_EXE=path measures another build of wrax.exe;
-#   WRAX_BASELINE=path measures that build too, in the same rounds, to compare two in one run)
+#   WRAX_BASELINE=path measures that build too, in the same rounds, to compare two in one run;
+#   WRAX_TRAY=1 starts Wrax as the Run key does, /tray: in the notification area, as players leave
+#   it, rather than with its window shown)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 span=${1:-60}
@@ -36,7 +38,7 @@ echo "idle-cpu: load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 scripts/wine-session.sh bash -c '
   set -euo pipefail
   cd "$1"
-  span=$2 rounds=$3
+  span=$2 rounds=$3 tray=$4
   printf "Q2Folder=%s\r\nQ3Folder=%s\r\n" "$(winepath -w q2)\\" "$(winepath -w q3)\\" >wrax.ini
   if [ -d baseline ]; then cp wrax.ini baseline/; fi
   # The session keeps one wineserver for its prefix; other sessions on the machine have their own.
@@ -58,7 +60,7 @@ scripts/wine-session.sh bash -c '
     shift
     wine "$@" >/dev/null 2>&1 &
     pid=$!
-    if [ "$name" = wrax.exe ]; then
+    if [ "$name" = wrax.exe ] && [ -z "$tray" ]; then
       until xdotool search --onlyvisible --name "^Wrax\$" >/dev/null 2>&1; do sleep 0.05; done
     fi
     sleep 15  # startup over, a tick or two passed
@@ -68,7 +70,7 @@ scripts/wine-session.sh bash -c '
     grep -q "$name" /proc/"$pid"/cmdline || { echo "idle-cpu: pid $pid is not $name" >&2; exit 1; }
     [ -d /proc/"$server" ] || { echo "idle-cpu: the wineserver ended" >&2; exit 1; }
     # The bare job writes scripts as long as the live ones Wrax keeps.
-    if [ "$*" = wrax.exe ]; then stat -c %s q2/baseq2/wrax1.cfg q3/baseq3/wrax1.cfg >sizes; fi
+    if [ "$1" = wrax.exe ]; then stat -c %s q2/baseq2/wrax1.cfg q3/baseq3/wrax1.cfg >sizes; fi
     kill "$pid"
     wait "$pid" || true
     echo "$((p1 - p0)) $((s1 - s0)) $((t1 - t0))"
@@ -77,12 +79,12 @@ scripts/wine-session.sh bash -c '
   sleep 60
   for round in $(seq "$rounds"); do
     echo "$round background $(measure bare_writer.exe bare_writer.exe)" >>runs
-    echo "$round wrax $(measure wrax.exe wrax.exe)" >>runs
+    echo "$round wrax $(measure wrax.exe wrax.exe ${tray:+/tray})" >>runs
     { read -r q2bytes; read -r q3bytes; } <sizes
     echo "$round bare $(measure bare_writer.exe bare_writer.exe \
       "$q2bytes" "$(winepath -w q2/baseq2)" "$q3bytes" "$(winepath -w q3/baseq3)")" >>runs
     if [ -d baseline ]; then
-      echo "$round baseline $(measure wrax.exe baseline/wrax.exe)" >>runs
+      echo "$round baseline $(measure wrax.exe baseline/wrax.exe ${tray:+/tray})" >>runs
     fi
   done
   # Each run: the nanoseconds of its program and their percent of a core, and those of the
@@ -118,5 +120,5 @@ scripts/wine-session.sh bash -c '
         printf \"%s idle: %.4f %% in its threads, ratio %.2f; %.4f %% with its wineserver share, ratio %.2f (medians of %d rounds of %d s)\n\",
           k, own, own / bo, all, all / ba, rounds, span }"
   done
-' idle "$work" "$span" "$rounds"
+' idle "$work" "$span" "$rounds" "${WRAX_TRAY:-}"
 echo "idle-cpu: load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -133,10 +133,17 @@ class SimWatcher : public FolderWatcher {
         return folders;
     }
 
-    // A handle broken, as when its folder went: closed, for the next pass to watch afresh.
+    // A handle broken: closed, for the next pass to watch afresh. The message loop drops only a
+    // handle whose wait fails; one that is signalled it takes first, as a change.
     void Drop(unsigned which) {
-        if (!armed_.empty()) {
-            armed_.erase(armed_.begin() + which % armed_.size());
+        std::vector<size_t> quiet;
+        for (size_t i = 0; i < armed_.size(); ++i) {
+            if (!armed_[i].signalled) {
+                quiet.push_back(i);
+            }
+        }
+        if (!quiet.empty()) {
+            armed_.erase(armed_.begin() + static_cast<ptrdiff_t>(quiet[which % quiet.size()]));
         }
     }
 

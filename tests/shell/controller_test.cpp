@@ -593,6 +593,12 @@ TEST_F(ControllerTest, ACopyOfTheStartScriptIsKeptLiveAndIdledAtExit) {
     controller.Form_Unload();
     EXPECT_EQ(temp.Read("Quake3/cpma/wrax1.cfg"), testing::IdleScriptFile("Quake3"));
     EXPECT_FALSE(temp.Exists("Quake3/cpma/wrax0.cfg")) << "only what was there is kept";
+    const PassResult& idled = controller.IdledAtExit();
+    EXPECT_TRUE(idled.failed.empty());
+    EXPECT_NE(std::find(idled.inPlace.begin(), idled.inPlace.end(),
+                        temp.Win("Quake3\\cpma\\wrax1.cfg")),
+              idled.inPlace.end())
+        << "the shutdown says what it idled";
 }
 
 // Another folder picked for the game: the old folder's copies are no longer kept, so they go

@@ -595,9 +595,9 @@ TEST_F(ControllerTest, ACopyOfTheStartScriptIsKeptLiveAndIdledAtExit) {
     EXPECT_FALSE(temp.Exists("Quake3/cpma/wrax0.cfg")) << "only what was there is kept";
     const PassResult& idled = controller.IdledAtExit();
     EXPECT_TRUE(idled.failed.empty());
-    EXPECT_NE(std::find(idled.inPlace.begin(), idled.inPlace.end(),
-                        temp.Win("Quake3\\cpma\\wrax1.cfg")),
-              idled.inPlace.end())
+    EXPECT_NE(
+        std::find(idled.inPlace.begin(), idled.inPlace.end(), temp.Win("Quake3\\cpma\\wrax1.cfg")),
+        idled.inPlace.end())
         << "the shutdown says what it idled";
 }
 

@@ -40,8 +40,13 @@ bool IsDemoExtension(std::string_view extension, const GameInfo& game) {
                        [&](const char* pattern) { return MatchesExtension(extension, pattern); });
 }
 
-// A demo the player can play, by its extension, whichever game's; endings such as ".dm2.gz" hold
-// more than one dot.
+}  // namespace
+
+bool IsRecordingEnding(std::string_view ending, const GameInfo& game) {
+    return IsDemoExtension(ending, game) ||
+           (game.unfinishedEnding != nullptr && EqualIgnoringCase(ending, game.unfinishedEnding));
+}
+
 bool IsDemo(std::string_view name) {
     for (size_t dot = name.find('.'); dot != std::string_view::npos;
          dot = name.find('.', dot + 1)) {
@@ -52,13 +57,6 @@ bool IsDemo(std::string_view name) {
         }
     }
     return false;
-}
-
-}  // namespace
-
-bool IsRecordingEnding(std::string_view ending, const GameInfo& game) {
-    return IsDemoExtension(ending, game) ||
-           (game.unfinishedEnding != nullptr && EqualIgnoringCase(ending, game.unfinishedEnding));
 }
 
 std::vector<int> StemNumbers(const Listing& listing, const std::string& foldedStem,
@@ -94,7 +92,7 @@ DemoNews DemoLedger::Compare(const Scan& scan, FolderCache& cache) const {
             }
             news.appeared = true;
             if (IsDemo(entry.name)) {
-                news.lastDemo = folder + entry.name;
+                news.demos.push_back(folder + entry.name);
             }
         }
     }
@@ -123,8 +121,8 @@ void DemoLedger::Note(const Scan& scan, FolderCache& cache, const DemoNews& news
     if (news.appeared && !demoName.empty()) {
         taken_.insert(platform::FoldCase(demoName));
     }
-    if (!news.lastDemo.empty()) {
-        lastDemo_ = news.lastDemo;
+    if (!news.demos.empty()) {
+        lastDemo_ = news.demos.back();
     }
 }
 

@@ -19,14 +19,18 @@ struct DemoNews {
     // A file appeared in one: the game has recorded, under whatever name its client made of the
     // start script's.
     bool appeared = false;
-    // The path of the last demo that came, its name as the folder lists it; empty for none.
-    std::string lastDemo;
+    // The paths of the demos that came, their names as the folders list them, the last one last.
+    std::vector<std::string> demos;
 };
 
 // True when `ending`, from its first dot on, is one of the game's demo endings or the one a demo
 // carries while it is recorded, ASCII letters compared without regard to case as Windows compares
 // names.
 bool IsRecordingEnding(std::string_view ending, const GameInfo& game);
+
+// A demo the player can play, by its extension, whichever game's; endings such as ".dm2.gz" hold
+// more than one dot.
+bool IsDemo(std::string_view name);
 
 // The numbers that the game's demos of `foldedStem` in the listing carry, sorted, each once: 1
 // for the stem's own name. A recording still under way (the game's unfinished ending) takes its

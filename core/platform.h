@@ -127,6 +127,8 @@ std::optional<FolderId> FolderIdOf(const std::string& folder);
 struct FileTime {
     long long ticks;
     bool settled;
+    // A file's size; 0 for a folder.
+    unsigned long long bytes = 0;
 };
 // Nothing when the entry is missing or is not of the kind asked for.
 std::optional<FileTime> ChangeTimeOf(const std::string& path, bool folder);

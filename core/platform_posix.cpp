@@ -345,7 +345,8 @@ std::optional<FileTime> ChangeTimeOf(const std::string& path, bool folder) {
     }
     long long changed = info.st_mtim.tv_sec * kNanoseconds + info.st_mtim.tv_nsec;
     // Two seconds: the coarsest timestamp resolution of any file system (FAT's).
-    return FileTime{changed, now.tv_sec * kNanoseconds + now.tv_nsec - changed >= 2 * kNanoseconds};
+    return FileTime{changed, now.tv_sec * kNanoseconds + now.tv_nsec - changed >= 2 * kNanoseconds,
+                    S_ISDIR(info.st_mode) ? 0 : static_cast<unsigned long long>(info.st_size)};
 }
 
 std::string KnownFolderPath(KnownFolder folder) {

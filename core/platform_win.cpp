@@ -439,7 +439,9 @@ std::optional<FileTime> ChangeTimeOf(const std::string& path, bool folder) {
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
     long long changed = TicksOf(data.ftLastWriteTime);
-    return FileTime{changed, TicksOf(now) - changed >= kSettledTicks};
+    return FileTime{
+        changed, TicksOf(now) - changed >= kSettledTicks,
+        (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow};
 }
 
 namespace {

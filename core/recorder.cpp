@@ -36,6 +36,19 @@ std::vector<std::string> DemosChangedSince(const GameInfo& game, const Scan& sca
     return changed;
 }
 
+// Every demo in the scan's demos folders, as their listings, kept from the look, hold it.
+std::vector<std::string> DemosOnDisk(const Scan& scan, FolderCache& cache) {
+    std::vector<std::string> demos;
+    for (const DemosPlace& place : DemosFolders(scan)) {
+        for (const Entry& entry : cache.FilesOnDisk(place.path).entries) {
+            if (IsDemo(entry.name)) {
+                demos.push_back(place.path + entry.name);
+            }
+        }
+    }
+    return demos;
+}
+
 }  // namespace
 
 Recorder::Recorder(FolderWatcher& watcher, FreeBytesOf freeBytes)
@@ -154,6 +167,10 @@ bool Recorder::WatchDemoFolders() {
 bool Recorder::NoteNewDemos(const std::string& demoName) {
     DemoNews news = ledger_.Compare(scan_, cache_);
     ledger_.Note(scan_, cache_, news, demoName);
+    // The demos there before the program started are looked at once, at its first pass.
+    shelf_.Take(shelfFilled_ ? news.demos : DemosOnDisk(scan_, cache_));
+    shelfFilled_ = true;
+    shelf_.ReadFinished();
     return news.appeared;
 }
 

@@ -12,6 +12,7 @@
 #include "app_state.h"
 #include "demo_ledger.h"
 #include "demo_search.h"
+#include "demo_shelf.h"
 #include "folder_cache.h"
 #include "moment.h"
 #include "platform.h"
@@ -64,13 +65,17 @@ class Recorder {
     const std::array<size_t, kGameCount>& LeftOut() const { return leftOut_; }
     // The path of the last demo that came; empty before any.
     const std::string& LastDemo() const { return ledger_.LastDemo(); }
+    // The newest demos on disk and what each holds.
+    const DemoShelf& Shelf() const { return shelf_; }
 
   private:
     // A new look at the disk, with the folders a watch told of read again.
     void BeginLook(const std::vector<std::string>& changed);
     // True when what is left unwatched changed.
     bool WatchDemoFolders();
-    // True when a file appeared in a demos folder; `demoName` counts as taken then.
+    // True when a file appeared in a demos folder; `demoName` counts as taken then. The demos
+    // that came go on the shelf, those on disk at the first note too, and each one the game is
+    // done with is read.
     bool NoteNewDemos(const std::string& demoName);
     // The free bytes of the folder's drive, asked at most once a minute, and at once after a
     // watched folder changed.
@@ -82,6 +87,8 @@ class Recorder {
     // Kept from pass to pass, so thousands of demos on disk cost a pass nothing.
     FolderCache cache_;
     DemoLedger ledger_;
+    DemoShelf shelf_;
+    bool shelfFilled_ = false;
     StemNumbersMemo numbers_;
     // What the last look found; its demos folders follow the folder names watched since.
     Scan scan_;

@@ -30,7 +30,7 @@ import textwrap
 import time
 import zipfile
 
-PLAYER_SECTIONS = {"Quick start", "Playing a demo back", "When something is wrong",
+PLAYER_SECTIONS = {"Quick start", "Your demos", "When something is wrong",
                    "Start with Windows", "Quitting and uninstalling",
                    "Checking the download, and reporting a problem"}
 # Of no use to a player who has only the zip: links into the repository, and its commands.

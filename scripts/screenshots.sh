@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the main window (at 96 and at 144 DPI), of its emblems warning of
 # a missing game program and a failed write, of the format help window, and of the notification-
-# area icon's tip and menu: the 64-bit program under Wine on a private Xvfb, with two sample game
-# folders.
+# area icon's tip, its menu and its Recent demos: the 64-bit program under Wine on a private Xvfb,
+# with two sample game folders and real demos of both games from tests/data/demos.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -57,27 +57,39 @@ scripts/wine-session.sh bash -c '
   stop
   wine reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
   wine reg add "HKCC\\Software\\Fonts" /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
-  # Started as Windows starts it at log-on, the Run value in place, then a demo recorded. Without
-  # a system tray on the display, Wine shows the icon in a window of its own, top left.
+  # Started as Windows starts it at log-on, the Run value in place, with demos of both games on
+  # disk from the evening before, then a demo recorded. Without a system tray on the display,
+  # Wine shows the icon in a window of its own, top left.
   wine reg add "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run" /v Wrax \
     /d "\"C:\\Wrax\\wrax.exe\" /tray" /f >/dev/null 2>&1
-  mkdir -p "$games/Quake3/baseq3/demos"
+  mkdir -p "$games/Quake2/baseq2/demos" "$games/Quake3/baseq3/demos"
+  plant() {
+    cp "tests/data/demos/$1" "$games/$2"
+    touch -d "$3" "$games/$2"
+  }
+  plant q2/box-5s.dm2 Quake2/baseq2/demos/ctf_08Jan00-203015.dm2 "2000-01-08 20:30:20"
+  plant q3/oa_dm1-bots.dm_71 Quake3/baseq3/demos/ctf_08Jan00-211002.dm_71 "2000-01-08 21:10:08"
+  plant q3/oa_dm1-cut.dm_71 Quake3/baseq3/demos/ctf_08Jan00-213544.dm_71 "2000-01-08 21:35:53"
   xdotool mousemove 0 0
   (cd "$demo" && wine wrax.exe /tray) &
   tray=$(wait_for "^Wine System Tray\$")
   sleep 1
-  touch "$games/Quake3/baseq3/demos/ctf_09Jan00-211407.dm_68"
+  cp tests/data/demos/q3/oa_dm1-3s.dm_71 "$games/Quake3/baseq3/demos/ctf_09Jan00-211407.dm_71"
   sleep 1
   x=$(xwininfo -id "$tray" | awk "/Absolute upper-left X/ {print \$4}")
   y=$(xwininfo -id "$tray" | awk "/Absolute upper-left Y/ {print \$4}")
   # A move within the icon shows its tip.
   xdotool mousemove $((x + 10)) $((y + 10)); sleep 0.3; xdotool mousemove $((x + 11)) $((y + 10))
   sleep 2
-  import -window root -crop 262x66+0+$y "$1/tray-tip.png"
+  import -window root -crop 330x66+0+$y "$1/tray-tip.png"
   xdotool click 3
   sleep 1
-  import -window root -crop 170x106+0+$y "$1/tray-menu.png"
-  xdotool key Escape
+  import -window root -crop 170x124+0+$y "$1/tray-menu.png"
+  # A click on its third item, "Recent demos", opens the submenu.
+  xdotool mousemove $((x + 60)) $((y + 56)) click 1
+  sleep 1
+  import -window root -crop 368x124+0+$y "$1/recent-demos.png"
+  xdotool key Escape Escape
   stop
 ' screenshots "$out"
 ls -l "$out"

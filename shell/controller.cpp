@@ -13,6 +13,10 @@ namespace wrax {
 
 namespace {
 
+std::string FileNameOf(const std::string& path) {
+    return path.substr(FolderOf(path).size());
+}
+
 // Runs every step even when one before it throws, then throws the first failure on: rethrown
 // from its own handler, as keeping it in a std::exception_ptr brings that type's runtime support
 // into the exe.
@@ -107,18 +111,34 @@ void Controller::Icon_ContextMenu(ScreenPoint at) {
     if (ended_) {
         return;
     }
-    const IconMenu menu = {DemosToShow().has_value(), environment_.StartsWithWindows()};
-    IconCommand command = view_.ChooseFromIconMenu(menu, at);
+    IconMenu menu = {DemosToShow().has_value(), environment_.StartsWithWindows(), {}};
+    // As the menu offers them: a pass may take in new demos while it is open. A demo still
+    // recorded is offered once the game is done with it, one moved away no more.
+    std::vector<std::string> recent;
+    for (const ShelvedDemo& demo : recorder_.Shelf().Demos()) {
+        if (!demo.pending && platform::IsPlainFile(demo.path)) {
+            recent.push_back(demo.path);
+            menu.recentDemos.push_back(
+                RecentDemoItem(recent.size(), FileNameOf(demo.path), demo.summary, demo.written));
+        }
+    }
+    IconChoice choice = view_.ChooseFromIconMenu(menu, at);
     // The end of the session may have come while the menu was open.
     if (ended_) {
         return;
     }
-    switch (command) {
+    switch (choice.command) {
         case IconCommand::Show:
             Restore();
             break;
         case IconCommand::OpenDemos:
             OpenDemosFolder();
+            break;
+        case IconCommand::RecentDemo:
+            if (choice.recent < recent.size()) {
+                const std::string& demo = recent[choice.recent];
+                shell_.ShowInExplorer(std::string(FolderOf(demo)), demo);
+            }
             break;
         case IconCommand::StartWithWindows:
             environment_.SetStartWithWindows(!menu.startsWithWindows);
@@ -305,8 +325,10 @@ void Controller::ShowPassOutcome(const Moment& time) {
     std::string tip =
         failing.empty() && settingsUnread_ ? UnreadSettingsTip() : IconTip(failing, warned);
     const std::string& lastDemo = recorder_.LastDemo();
+    const ShelvedDemo* shelved = recorder_.Shelf().Find(lastDemo);
     view_.SetIconLook(warn ? IconLook::Warning : IconLook::Normal,
-                      TipWithLastDemo(tip, lastDemo.substr(FolderOf(lastDemo).size())));
+                      TipWithLastDemo(tip, FileNameOf(lastDemo),
+                                      shelved != nullptr ? shelved->summary : std::string()));
 }
 
 void Controller::UpdateNamePreview() {

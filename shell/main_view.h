@@ -2,7 +2,9 @@
 // provides these; the tests provide a recording fake.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "app_state.h"
 #include "scripts.h"
@@ -16,7 +18,13 @@ enum class IconLook { Normal, Warning };
 enum class EmblemLook { Greyed, Colour, Warning };
 
 // What the player chose in the icon's menu.
-enum class IconCommand { None, Show, OpenDemos, StartWithWindows, Exit };
+enum class IconCommand { None, Show, OpenDemos, RecentDemo, StartWithWindows, Exit };
+
+struct IconChoice {
+    IconCommand command;
+    // For RecentDemo: which of IconMenu::recentDemos, from 0.
+    size_t recent;
+};
 
 // What the icon's menu offers at the moment it opens.
 struct IconMenu {
@@ -24,6 +32,8 @@ struct IconMenu {
     bool openDemos;
     // The check mark of "Start with Windows".
     bool startsWithWindows;
+    // The items of "Recent demos", newest first; without any, no such submenu.
+    std::vector<std::string> recentDemos;
 };
 
 // A place on the screen in pixels: on a screen left of or above the primary one, negative.
@@ -64,7 +74,7 @@ class MainView {
     // Applies whether the icon is shown or not, so it is right when it is next added.
     virtual void SetIconLook(IconLook look, const std::string& tip) = 0;
     // Shows the icon's menu at `at` and returns once the player chose or dismissed it.
-    virtual IconCommand ChooseFromIconMenu(const IconMenu& menu, ScreenPoint at) = 0;
+    virtual IconChoice ChooseFromIconMenu(const IconMenu& menu, ScreenPoint at) = 0;
 };
 
 }  // namespace wrax

@@ -555,11 +555,11 @@ void MainWindow::SetIconLook(IconLook look, const std::string& tip) {
     tray_.SetLook(trayIcons_[IndexOf(look)].Get(), tip);
 }
 
-IconCommand MainWindow::ChooseFromIconMenu(const IconMenu& menu, ScreenPoint at) {
+IconChoice MainWindow::ChooseFromIconMenu(const IconMenu& menu, ScreenPoint at) {
     // The menu runs a message loop of its own, as the About message does.
-    IconCommand command = IconCommand::None;
-    RunModal([&] { command = TrayIcon::ChooseFromMenu(window_, menu, {at.x, at.y}); });
-    return command;
+    IconChoice choice = {IconCommand::None, 0};
+    RunModal([&] { choice = TrayIcon::ChooseFromMenu(window_, menu, {at.x, at.y}); });
+    return choice;
 }
 
 void MainWindow::ShowMain() {

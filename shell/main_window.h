@@ -61,7 +61,7 @@ class MainWindow final : public MainView {
     void AddIcon() override;
     void RemoveIcon() override;
     void SetIconLook(IconLook look, const std::string& tip) override;
-    IconCommand ChooseFromIconMenu(const IconMenu& menu, ScreenPoint at) override;
+    IconChoice ChooseFromIconMenu(const IconMenu& menu, ScreenPoint at) override;
 
     void Destroy();
     void SetModalPoll(ModalPoll& poll) { modalPoll_ = &poll; }

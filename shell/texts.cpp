@@ -292,20 +292,37 @@ std::string IconTip(const std::vector<const GameInfo*>& failing,
     return "Wrax";
 }
 
-std::string TipWithLastDemo(const std::string& tip, const std::string& demo) {
+std::string TipWithLastDemo(const std::string& tip, const std::string& demo,
+                            const std::string& summary) {
     const std::string label = "\nLast demo: ";
     const std::string cut = "...";
     // Fewer bytes of a name than this would not tell one demo from another.
     constexpr size_t kLeastShown = 16;
-    const size_t used = tip.size() + label.size();
-    if (demo.empty() || used + std::min(demo.size(), kLeastShown) > kIconTipLength) {
+    if (demo.empty()) {
+        return tip;
+    }
+    const size_t least = tip.size() + label.size() + std::min(demo.size(), kLeastShown);
+    const std::string held =
+        summary.empty() || least + summary.size() + 3 > kIconTipLength ? "" : " (" + summary + ")";
+    const size_t used = tip.size() + label.size() + held.size();
+    if (least > kIconTipLength) {
         return tip;
     }
     const size_t room = kIconTipLength - used;
     if (demo.size() <= room) {
-        return tip + label + demo;
+        return tip + label + demo + held;
     }
-    return tip + label + cut + std::string(FitTail(demo, room - cut.size()));
+    return tip + label + cut + std::string(FitTail(demo, room - cut.size())) + held;
+}
+
+std::string RecentDemoItem(size_t number, const std::string& demo, const std::string& summary,
+                           const Moment& written) {
+    // Ten's access key is its 0, as in the shell's own lists.
+    std::string item = number < 10 ? "&" + ZeroPadded(static_cast<int>(number), 1) + " " : "1&0 ";
+    for (char c : summary.empty() ? demo : summary) {
+        item += c == '&' ? "&&" : std::string(1, c);
+    }
+    return item + " - " + FormatDemoTime(written, "d mmm hh:nn");
 }
 
 std::string UnreadSettingsLine(const std::string& path) {

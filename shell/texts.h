@@ -54,10 +54,19 @@ std::string NotIdledText(const std::string& baseFolder);
 std::string IconTip(const std::vector<const GameInfo*>& failing,
                     const std::vector<const GameInfo*>& warned = {});
 
-// The notification-area tip with a line naming the last demo, a file name, within
-// kIconTipLength characters: a name too long loses its start, as its end tells the moment and the
-// game. The tip alone without a demo, or when too little of the name would fit.
-std::string TipWithLastDemo(const std::string& tip, const std::string& demo);
+// The notification-area tip with a line naming the last demo, a file name, and what it holds,
+// `summary` (DemoSummary's), in brackets unless empty, within kIconTipLength characters: a name
+// too long loses its start, as its end tells the moment and the game; where even then the
+// summary does not fit, it is left out. The tip alone without a demo, or when too little of the
+// name would fit.
+std::string TipWithLastDemo(const std::string& tip, const std::string& demo,
+                            const std::string& summary = {});
+
+// An item of the icon's "Recent demos", the `number`th from 1 to 10, its access key: what the
+// demo holds (DemoSummary's), else its file name, and when the game last wrote it, as
+// "&1 oa_dm1, 3:42 - 14 Dec 10:45". Any '&' of the demo's shows as itself.
+std::string RecentDemoItem(size_t number, const std::string& demo, const std::string& summary,
+                           const Moment& written);
 
 // The line every emblem tooltip gains while the settings file at `path` is there but cannot be
 // read.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "texts.h"
 
@@ -41,7 +43,10 @@ constexpr EventMeaning kMeanings[] = {
 };
 // clang-format on
 
-// A command's menu id is its value; 0, which TrackPopupMenu returns for none, is None's.
+// A command's menu id is its value; 0, which TrackPopupMenu returns for none, is None's. The
+// items of a submenu take the ids from kFirstListedId on, in their order.
+constexpr UINT kFirstListedId = 0x100;
+
 struct MenuItem {
     IconCommand command;
     const char* text;
@@ -49,22 +54,53 @@ struct MenuItem {
     bool IconMenu::*shownWhen;
     // A check mark while the flag is true; nullptr: none.
     bool IconMenu::*checkedWhen;
+    // A submenu of these items, left out while there are none; nullptr: a plain item.
+    std::vector<std::string> IconMenu::*listed;
     bool separatorBefore;
 };
 
-// The default first, toggles next, Exit last, as the shell's own menus have them.
+// The default first, what opens the demos next, toggles next, Exit last, as the shell's own
+// menus have them.
 // clang-format off
 constexpr MenuItem kMenu[] = {
-    // command                        text                   shownWhen             checkedWhen                    separatorBefore
-    {IconCommand::Show,             "&Show Wrax",          nullptr,              nullptr,                       false},
-    {IconCommand::OpenDemos,        "&Open demos folder",  &IconMenu::openDemos, nullptr,                       false},
-    {IconCommand::StartWithWindows, "Start with &Windows", nullptr,              &IconMenu::startsWithWindows, true},
-    {IconCommand::Exit,             "E&xit",               nullptr,              nullptr,                       true},
+    // command                        text                   shownWhen             checkedWhen                    listed                   separatorBefore
+    {IconCommand::Show,             "&Show Wrax",          nullptr,              nullptr,                       nullptr,                 false},
+    {IconCommand::OpenDemos,        "&Open demos folder",  &IconMenu::openDemos, nullptr,                       nullptr,                 false},
+    {IconCommand::RecentDemo,       "&Recent demos",       nullptr,              nullptr,                       &IconMenu::recentDemos, false},
+    {IconCommand::StartWithWindows, "Start with &Windows", nullptr,              &IconMenu::startsWithWindows, nullptr,                 true},
+    {IconCommand::Exit,             "E&xit",               nullptr,              nullptr,                       nullptr,                 true},
 };
 // clang-format on
 
 UINT IdOf(IconCommand command) {
     return static_cast<UINT>(command);
+}
+
+// The item's place in the menu: itself, or a submenu of its items. False when the system failed.
+bool AppendItem(HMENU menu, const MenuItem& item, const IconMenu& offered) {
+    if (item.listed == nullptr) {
+        UINT flags = MF_STRING;
+        if (item.checkedWhen != nullptr && offered.*item.checkedWhen) {
+            flags |= MF_CHECKED;
+        }
+        return AppendMenuA(menu, flags, IdOf(item.command), item.text);
+    }
+    OwnedMenu submenu(CreatePopupMenu());
+    if (!submenu) {
+        return false;
+    }
+    UINT id = kFirstListedId;
+    for (const std::string& text : offered.*item.listed) {
+        if (!AppendMenuA(submenu.Get(), MF_STRING, id++, text.c_str())) {
+            return false;
+        }
+    }
+    // The menu owns the submenu once it holds it.
+    if (!AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu.Get()), item.text)) {
+        return false;
+    }
+    submenu.Release();
+    return true;
 }
 
 }  // namespace
@@ -154,22 +190,20 @@ void TrayIcon::Forget() {
     shown_ = false;
 }
 
-IconCommand TrayIcon::ChooseFromMenu(HWND owner, const IconMenu& offered, POINT at) {
+IconChoice TrayIcon::ChooseFromMenu(HWND owner, const IconMenu& offered, POINT at) {
+    const IconChoice none = {IconCommand::None, 0};
     OwnedMenu menu(CreatePopupMenu());
     if (!menu) {
-        return IconCommand::None;
+        return none;
     }
     for (const MenuItem& item : kMenu) {
-        if (item.shownWhen != nullptr && !(offered.*item.shownWhen)) {
+        if ((item.shownWhen != nullptr && !(offered.*item.shownWhen)) ||
+            (item.listed != nullptr && (offered.*item.listed).empty())) {
             continue;
         }
-        UINT flags = MF_STRING;
-        if (item.checkedWhen != nullptr && offered.*item.checkedWhen) {
-            flags |= MF_CHECKED;
-        }
         if ((item.separatorBefore && !AppendMenuA(menu.Get(), MF_SEPARATOR, 0, nullptr)) ||
-            !AppendMenuA(menu.Get(), flags, IdOf(item.command), item.text)) {
-            return IconCommand::None;
+            !AppendItem(menu.Get(), item, offered)) {
+            return none;
         }
     }
     SetMenuDefaultItem(menu.Get(), IdOf(kMenu[0].command), FALSE);
@@ -183,11 +217,15 @@ IconCommand TrayIcon::ChooseFromMenu(HWND owner, const IconMenu& offered, POINT 
                        at.y, 0, owner, nullptr));
     PostMessageA(owner, WM_NULL, 0, 0);
     for (const MenuItem& item : kMenu) {
-        if (IdOf(item.command) == chosen) {
-            return item.command;
+        if (item.listed == nullptr && IdOf(item.command) == chosen) {
+            return {item.command, 0};
+        }
+        if (item.listed != nullptr && chosen >= kFirstListedId &&
+            chosen - kFirstListedId < (offered.*item.listed).size()) {
+            return {item.command, chosen - kFirstListedId};
         }
     }
-    return IconCommand::None;
+    return none;
 }
 
 void TrayIcon::Recreate() {

@@ -47,7 +47,7 @@ class TrayIcon {
     void ChangeIcon(HICON icon);
     // Shows the icon's menu at `at`, in screen pixels, and returns once the user chose or
     // dismissed it.
-    static IconCommand ChooseFromMenu(HWND owner, const IconMenu& offered, POINT at);
+    static IconChoice ChooseFromMenu(HWND owner, const IconMenu& offered, POINT at);
 
   private:
     void Show();

@@ -1,12 +1,18 @@
 // The notification-area icon: one at most, of version 4 where the shell takes it; selecting it
 // brings the window back, asking for its menu offers one that shows the window, opens the demos
-// folder, starts the program with Windows or ends it. Its tip names the last demo.
+// folder or one of the recent demos, starts the program with Windows or ends it. Its tip names the
+// last demo and what it holds.
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <thread>
 
 #include "control_ids.h"
+#include "demo_data.h"
+#include "demo_name.h"
+#include "platform.h"
 #include "test_hooks.h"
 #include "tray_icon.h"
 #include "wrax_app.h"
@@ -75,6 +81,11 @@ class TrayIcon : public WraxApp {
     // key or Escape. True once the menu has closed. `items`, when given, gets what the menu
     // offered, as the menu probe reads it.
     bool ChooseInMenu(WORD key, std::string* items = nullptr) const {
+        return ChooseInMenu(std::vector<WORD>{key}, items);
+    }
+    // The same with `keys` pressed in turn: the menu opened with the keyboard, a submenu's access
+    // key opens it with its first item selected, and the next key acts in it.
+    bool ChooseInMenu(const std::vector<WORD>& keys, std::string* items) const {
         // Sent from a thread of its own: the program does not return from the click until the
         // menu is closed.
         std::thread click([this] { IconEvent(WM_RBUTTONUP); });
@@ -83,8 +94,10 @@ class TrayIcon : public WraxApp {
         if (items != nullptr) {
             *items = RunProbe(WRAX_MENU_PROBE_PATH);
         }
-        PostMessageA(menu, WM_KEYDOWN, key, 1);
-        PostMessageA(menu, WM_KEYUP, key, 0xC0000001);
+        for (WORD key : keys) {
+            PostMessageA(menu, WM_KEYDOWN, key, 1);
+            PostMessageA(menu, WM_KEYUP, key, 0xC0000001);
+        }
         click.join();
         return WaitUntil([&] { return !MenuShown(); });
     }
@@ -482,6 +495,96 @@ TEST_F(TrayMenu, OpenDemosFolderOpensExplorerWithTheLastDemoSelected) {
         EXPECT_EQ(Read("explorer.exe.txt"), "\"" + explorer + "\" " + step.arguments);
         EXPECT_FALSE(MainVisible());
     }
+}
+
+// Real demos of both games, the second recorded after the first: the tip tells what the last one
+// holds, Recent demos offers both, newest first, with what each holds and when it was written,
+// and choosing one selects it in Explorer.
+TEST_F(TrayMenu, RecentDemosOffersTheDemosNewestFirstAndShowsTheChosenOneInExplorer) {
+    const std::string explorer = Path("explorer.exe");
+    ASSERT_TRUE(
+        CopyFileA(WindowsPath(WRAX_EXPLORER_STAND_IN_PATH).c_str(), explorer.c_str(), TRUE));
+    ASSERT_TRUE(SetEnvironmentVariableA(kExplorerVariable, explorer.c_str()));
+    temp_.MakeFolder("q2\\baseq2\\demos");
+    temp_.MakeFolder("q3\\baseq3\\demos");
+    const std::vector<HWND> others = TrayIconWindows();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(GetToTray());
+    std::vector<HWND> ours = IconWindowsBut(others);
+    ASSERT_EQ(ours.size(), 1u) << "icons in the notification area";
+    struct Demo {
+        const char* path;
+        std::string_view bytes;
+        const char* holds;
+    };
+    const Demo recorded[] = {
+        {"q2\\baseq2\\demos\\ctf_14Dec26-104512.dm2", testing::demos::kBox5s, "box, 0:04"},
+        {"q3\\baseq3\\demos\\ctf_14Dec26-105030.dm_71", testing::demos::kOaDm1Protocol71,
+         "oa_dm1, 0:03"},
+    };
+    for (const Demo& demo : recorded) {
+        SpoilScripts(kSpoilt);
+        Write(demo.path, std::string(demo.bytes));
+        ASSERT_TRUE(WaitForRewrite(kSpoilt)) << "the demo was not seen";
+    }
+    const std::string tip = "Wrax\nLast demo: ctf_14Dec26-105030.dm_71 (oa_dm1, 0:03)";
+    EXPECT_TRUE(WaitUntil([&] { return TipOf(ours[0]) == tip; })) << TipOf(ours[0]);
+
+    // When the game last wrote it, as the player's clock showed it.
+    auto written = [&](const Demo& demo) {
+        std::optional<Moment> at = platform::ChangedAt(Path(demo.path));
+        return at ? FormatDemoTime(*at, "d mmm hh:nn") : "<no time>";
+    };
+    EXPECT_EQ(MenuItems(), "&Show Wrax\tdefault\n&Open demos folder\n&Recent demos\n>&1 " +
+                               std::string(recorded[1].holds) + " - " + written(recorded[1]) +
+                               "\n>&2 " + recorded[0].holds + " - " + written(recorded[0]) +
+                               "\n-\nStart with &Windows\n-\nE&xit\n");
+
+    ASSERT_TRUE(ChooseInMenu({'R', '2'}, nullptr));
+    ASSERT_TRUE(WaitUntil([&] { return Exists("explorer.exe.txt"); })) << "no Explorer";
+    EXPECT_EQ(Read("explorer.exe.txt"),
+              "\"" + explorer + "\" /select,\"" + Path(recorded[0].path) + "\"");
+    EXPECT_FALSE(MainVisible());
+}
+
+// A demo the game still records into, held open to write as the game's C runtime holds it: named
+// in the tip as soon as it appears, read only once the game has closed it, at the next pass.
+TEST_F(TrayMenu, ADemoBeingRecordedIsReadOnceTheGameHasClosedIt) {
+    refreshIntervalMs_ = 300;
+    temp_.MakeFolder("q3\\baseq3\\demos");
+    const std::vector<HWND> others = TrayIconWindows();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(GetToTray());
+    std::vector<HWND> ours = IconWindowsBut(others);
+    ASSERT_EQ(ours.size(), 1u) << "icons in the notification area";
+    const char* relative = "q3\\baseq3\\demos\\ctf_14Dec26-104512.dm_71";
+    const std::string_view bytes = testing::demos::kOaDm1Protocol71;
+    const size_t half = bytes.size() / 2;
+    HANDLE demo =
+        CreateFileA(Path(relative).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(demo, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(demo, bytes.data(), static_cast<DWORD>(half), &written, nullptr));
+    const std::string recording = "Wrax\nLast demo: ctf_14Dec26-104512.dm_71";
+    EXPECT_TRUE(WaitUntil([&] { return TipOf(ours[0]) == recording; })) << TipOf(ours[0]);
+    // Passes go on while the game records.
+    Sleep(4 * refreshIntervalMs_);
+    ASSERT_TRUE(CaughtUp());
+    EXPECT_EQ(TipOf(ours[0]), recording);
+    EXPECT_EQ(MenuItems(), MenuOf(true, false)) << "offered while it is recorded";
+
+    EXPECT_TRUE(WriteFile(demo, bytes.data() + half, static_cast<DWORD>(bytes.size() - half),
+                          &written, nullptr));
+    CloseHandle(demo);
+    EXPECT_TRUE(WaitUntil([&] { return TipOf(ours[0]) == recording + " (oa_dm1, 0:03)"; }))
+        << TipOf(ours[0]);
+    std::optional<Moment> at = platform::ChangedAt(Path(relative));
+    ASSERT_TRUE(at.has_value());
+    EXPECT_EQ(MenuItems(),
+              "&Show Wrax\tdefault\n&Open demos folder\n&Recent demos\n>&1 oa_dm1, "
+              "0:03 - " +
+                  FormatDemoTime(*at, "d mmm hh:nn") + "\n-\nStart with &Windows\n-\nE&xit\n");
 }
 
 TEST_F(TrayMenu, StartWithWindowsAddsARunValueThatStartsInTheTrayAndTakesItAway) {

@@ -32,7 +32,7 @@ def expect(ok, what):
 # The sections package.py must find, each with a line, around the case under test.
 def readme(quick_start="1. Start it.", extra=""):
     return (f"# Wrax\n\nIt names demos.\n\n## Quick start\n\n{quick_start}\n\n{extra}"
-            "## Playing a demo back\n\nType:\n\n    demo x\n\n"
+            "## Your demos\n\nType:\n\n    demo x\n\n"
             "## When something is wrong\n\nAsk.\n\n## Start with Windows\n\nOn.\n\n"
             "## Quitting and uninstalling\n\nExit.\n\n"
             "## Checking the download, and reporting a problem\n\nNo address yet.\n\n"

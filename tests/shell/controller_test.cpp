@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cctype>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <tuple>
 #include <new>
 
+#include "ansi_text.h"
+#include "demo_data.h"
 #include "fixed_files.h"
 #include "installed_games.h"
 #include "platform.h"
@@ -74,14 +77,14 @@ class FakeShell : public MainView, public ShellOps {
         iconLook = look;
         iconTip = tip;
     }
-    IconCommand ChooseFromIconMenu(const IconMenu& menu, ScreenPoint at) override {
+    IconChoice ChooseFromIconMenu(const IconMenu& menu, ScreenPoint at) override {
         offered = menu;
         offeredAt = at;
         calls.push_back("ChooseFromIconMenu");
         if (duringMenu) {
             duringMenu();
         }
-        return chosen;
+        return {chosen, chosenRecent};
     }
     void ShowInExplorer(const std::string& folder, const std::string& selected) override {
         calls.push_back("ShowInExplorer " + folder + " " + selected);
@@ -131,6 +134,8 @@ class FakeShell : public MainView, public ShellOps {
     IconMenu offered = {};
     ScreenPoint offeredAt = {};
     IconCommand chosen = IconCommand::None;
+    // For RecentDemo: which of the offered demos.
+    size_t chosenRecent = 0;
     // Run while the modal browser or the icon's menu is open, as a timer tick or the end of the
     // session would, and while the icon is added, as the end of the session may be.
     std::function<void()> duringBrowse, duringMenu, duringAddIcon;
@@ -431,6 +436,79 @@ TEST_F(ControllerTest, OpenDemosFolderShowsTheLastDemoSeenElseTheBaseGamesDemosF
             expected.push_back("ShowInExplorer " + step.folder + " " + step.selected);
         }
         EXPECT_EQ(TakeCalls(), expected);
+    }
+}
+
+// The demos on disk at start and those that come, newest first, each with what it holds and
+// when it was written; choosing one selects it in Explorer. The tip tells what the last one
+// holds.
+TEST_F(ControllerTest, RecentDemosOffersTheNewestDemosOfBothGamesAndShowsTheChosenOne) {
+    const std::string q3Demos = temp.Win("Quake3\\baseq3\\demos\\");
+    const std::string q2Demos = temp.Win("Quake2\\baseq2\\demos\\");
+    const auto now = std::filesystem::file_time_type::clock::now();
+    // A real demo, last written `minutesAgo`; its path and the item the menu shows for it.
+    auto plant = [&](const std::string& relative, std::string_view bytes, int minutesAgo) {
+        temp.Write(relative, std::string(bytes));
+        std::filesystem::last_write_time(temp.Native(relative),
+                                         now - std::chrono::minutes(minutesAgo));
+        return temp.Win(relative);
+    };
+    auto item = [](size_t number, const std::string& path, const std::string& summary) {
+        return RecentDemoItem(number, path.substr(FolderOf(path).size()), summary,
+                              platform::ChangedAt(path).value_or(Moment{}));
+    };
+    temp.MakeFolder("Quake3/baseq3/demos");
+    temp.MakeFolder("Quake2/baseq2/demos");
+    const std::string older =
+        plant("Quake3/baseq3/demos/older.dm_71", testing::demos::kOaDm1Protocol71, 20);
+    const std::string cut = plant("Quake3/baseq3/demos/cut.dm_71", testing::demos::kOaDm1Cut, 10);
+    controller.Form_Load();
+    EXPECT_EQ(shell.iconTip, "Wrax") << "no demo came yet";
+    controller.Icon_ContextMenu({0, 0});
+    EXPECT_EQ(shell.offered.recentDemos,
+              (std::vector<std::string>{item(1, cut, "oa_dm1, cut short"),
+                                        item(2, older, "oa_dm1, 0:03")}))
+        << "the demos on disk at start";
+
+    const std::string q2 =
+        plant("Quake2/baseq2/demos/ctf_09Jan00-211407.dm2", testing::demos::kBox5s, 0);
+    controller.DemoFolders_Change(q2Demos);
+    EXPECT_EQ(shell.iconTip, "Wrax\nLast demo: ctf_09Jan00-211407.dm2 (box, 0:04)");
+    struct Step {
+        const char* name;
+        std::function<void()> before;
+        size_t chosen;
+        std::vector<std::string> offered;
+        std::string shown;  // Explorer's folder and selection
+    };
+    const Step steps[] = {
+        {"the new demo first",
+         [] {},
+         0,
+         {item(1, q2, "box, 0:04"), item(2, cut, "oa_dm1, cut short"),
+          item(3, older, "oa_dm1, 0:03")},
+         q2Demos + " " + q2},
+        {"an older one",
+         [] {},
+         2,
+         {item(1, q2, "box, 0:04"), item(2, cut, "oa_dm1, cut short"),
+          item(3, older, "oa_dm1, 0:03")},
+         q3Demos + " " + older},
+        {"one moved away is offered no more",
+         [&] { std::filesystem::remove(temp.Native("Quake3/baseq3/demos/cut.dm_71")); },
+         1,
+         {item(1, q2, "box, 0:04"), item(2, older, "oa_dm1, 0:03")},
+         q3Demos + " " + older},
+    };
+    shell.chosen = IconCommand::RecentDemo;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.before();
+        shell.chosenRecent = step.chosen;
+        TakeCalls();
+        controller.Icon_ContextMenu({0, 0});
+        EXPECT_EQ(shell.offered.recentDemos, step.offered);
+        EXPECT_EQ(TakeCalls(), (Calls{"ChooseFromIconMenu", "ShowInExplorer " + step.shown}));
     }
 }
 

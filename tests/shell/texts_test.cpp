@@ -164,6 +164,73 @@ TEST(Texts, TheIconTipNamesTheLastDemoWithinOneHundredTwentySevenCharacters) {
     }
 }
 
+// The demo's map and length follow its name; the name gives way first, down to sixteen
+// characters, then what it holds.
+TEST(Texts, TheIconTipTellsWhatTheLastDemoHolds) {
+    struct Case {
+        std::string tip;
+        std::string demo;
+        const char* summary;
+        std::string shown;
+    };
+    const std::string warned = "Wrax: Quake 2 and Quake 3 may lose a recording";
+    const std::string longName =
+        "the_final_of_the_spring_cup_between_two_clans_on_q3dm17_14Dec26-104512.dm_68";
+    // The longest summary: a map cut to 32 bytes and a length of many minutes.
+    const std::string longest = std::string(29, 'm') + "..., 1234:56";
+    const Case cases[] = {
+        {"Wrax", "14Dec26-104512.dm_71", "oa_dm1, 3:42",
+         "Wrax\nLast demo: 14Dec26-104512.dm_71 (oa_dm1, 3:42)"},
+        {"Wrax", "14Dec26-104512.dm_71", "oa_dm1, cut short",
+         "Wrax\nLast demo: 14Dec26-104512.dm_71 (oa_dm1, cut short)"},
+        {"Wrax", "14Dec26-104512.dm_71", "", "Wrax\nLast demo: 14Dec26-104512.dm_71"},
+        {warned, longName, "q3dm17, 12:03",
+         warned + "\nLast demo: ...p_between_two_clans_on_q3dm17_14Dec26-104512.dm_68 "
+                  "(q3dm17, 12:03)"},
+        {warned, longName, longest.c_str(),
+         warned + "\nLast demo: ...7_14Dec26-104512.dm_68 (" + longest + ")"},
+        // No room for both: the name stays.
+        {std::string(90, 'x'), "14Dec26-104512.dm_71", "oa_dm1, 3:42",
+         std::string(90, 'x') + "\nLast demo: 14Dec26-104512.dm_71"},
+        {std::string(100, 'x'), "14Dec26-104512.dm_71", "oa_dm1, 3:42", std::string(100, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        std::string shown = TipWithLastDemo(c.tip, c.demo, c.summary);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_LE(shown.size(), kIconTipLength);
+    }
+}
+
+TEST(Texts, ARecentDemoItemTellsWhatTheDemoHoldsAndWhen) {
+    struct Case {
+        size_t number;
+        const char* demo;
+        const char* summary;
+        Moment written;
+        const char* item;
+    };
+    const Case cases[] = {
+        {1,
+         "14Dec26-104512.dm_71",
+         "oa_dm1, 3:42",
+         {2026, 12, 14, 10, 45, 59},
+         "&1 oa_dm1, 3:42 - 14 Dec 10:45"},
+        {2,
+         "14Dec26-101003.dm2",
+         "q2dm1, cut short",
+         {2026, 12, 14, 10, 12, 0},
+         "&2 q2dm1, cut short - 14 Dec 10:12"},
+        // Not read: its name tells it.
+        {9, "duel.dm2.gz", "", {2027, 1, 3, 9, 5, 0}, "&9 duel.dm2.gz - 3 Jan 09:05"},
+        {10, "R&D.dm_68", "", {2027, 1, 3, 9, 5, 0}, "1&0 R&&D.dm_68 - 3 Jan 09:05"},
+        {3, "a.dm_68", "dm&2, 0:10", {2027, 7, 30, 23, 59, 59}, "&3 dm&&2, 0:10 - 30 Jul 23:59"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RecentDemoItem(c.number, c.demo, c.summary, c.written), c.item);
+    }
+}
+
 TEST(Texts, EachCheckFoundGetsALineSayingWhereAndWhatToDo) {
     EXPECT_EQ(ChecksText(Quake3(), {}), "");
     const std::string need = std::to_string(kLongRecordingBytes / (1024 * 1024)) + " MB";

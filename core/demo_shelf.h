@@ -1,0 +1,50 @@
+// The newest demos of both games across all their demos folders, each with what it holds: read
+// once, after the game is done with it, and kept by path, size and time of last change, so a
+// demo is read again only when it changed.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "moment.h"
+#include "platform.h"
+#include "recording_checks.h"
+
+namespace wrax {
+
+// As many as the icon's menu offers.
+inline constexpr size_t kShelvedDemos = 10;
+
+struct ShelvedDemo {
+    std::string path;
+    // The file as it was when taken: its key, with the path, and its place.
+    unsigned long long bytes = 0;
+    long long ticks = 0;
+    // When the game last wrote it, on the player's clock; set once it is read.
+    Moment written;
+    // DemoSummary of what it holds ("oa_dm1, 3:42"); empty while unread, or for a demo not read.
+    std::string summary;
+    // Still to read: the game held it open to write when last asked, or it is new.
+    bool pending = true;
+};
+
+class DemoShelf {
+  public:
+    // Demos that came, or were on disk at start: each one newer than the kShelvedDemos newest
+    // kept is kept in its place, to be read. A look at each one's size and time.
+    void Take(const std::vector<std::string>& paths);
+    // Reads each kept demo still to read that no program holds open any more; one gone is
+    // dropped. Nothing is asked of the disk while none is to read.
+    void ReadFinished(const IsHeldOpen& heldOpen = platform::IsHeldOpen);
+
+    // Newest first, by the time each had when taken.
+    const std::vector<ShelvedDemo>& Demos() const { return demos_; }
+    // The kept demo at `path`; nullptr when it is not kept.
+    const ShelvedDemo* Find(const std::string& path) const;
+
+  private:
+    std::vector<ShelvedDemo> demos_;
+};
+
+}  // namespace wrax

@@ -13,7 +13,7 @@ constexpr size_t kQuake3NameBytes = 63;
 
 }  // namespace
 
-const std::array<GameInfo, kGameCount> kGames = {{
+constexpr std::array<GameInfo, kGameCount> kGames = {{
     {.id = "Quake2",
      .folder = &AppState::Q2Folder,
      .base = &AppState::Q2Base,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,7 +41,7 @@ struct ScriptLine {
     bool appendQuotedDemoName = false;
 };
 
-using ScriptBody = std::vector<ScriptLine>;
+using ScriptBody = std::initializer_list<ScriptLine>;
 
 // A folder below one of the system's.
 struct KnownSubfolder {
@@ -60,7 +61,7 @@ enum class HighBytes {
 struct ClientInfo {
     const char* name = "";  // as players know it
     // Its Windows programs, 32-bit and 64-bit builds; a program name counts for one client only.
-    std::vector<const char*> programs = {};
+    std::initializer_list<const char*> programs = {};
     // Its folder for the user's own files, demos among them (a mod folder below it holds a demos
     // folder, as in the game folder). It searches there before the game folder, so a script left
     // in it runs instead of the one in the base folder.
@@ -78,20 +79,22 @@ struct ClientInfo {
     size_t maxNameBytes = 0;
     HighBytes highBytes = HighBytes::AsTheyStand;
     // Sequences that make it refuse the path: the name and the extension's dot after it count.
-    std::vector<const char*> refusedRuns = {};
+    std::initializer_list<const char*> refusedRuns = {};
     // Bytes it splits the path at wherever they stand, the trail byte of a double-byte character
     // included.
     const char* separators = "";
     // Characters it reads as something else at the start of the argument.
     const char* optionMarks = "";
     // Endings it drops from the name, or where it adds no extension of its own, by case.
-    std::vector<const char*> keptExtensions = {};
+    std::initializer_list<const char*> keptExtensions = {};
     // Windows virtualises it as it does Wrax (it declares no execution level): it finds the
     // scripts in the user's VirtualStore when Windows put them there. A client that declares
     // one reads only the game folder itself.
     bool readsVirtualStore = false;
 };
 
+// The game table's lists are initializer lists, so the whole table is constant data the compiler
+// lays out: no code builds it at start.
 struct GameInfo {
     const char* id;  // also the CurrentGame value
     std::string AppState::*folder;
@@ -104,17 +107,17 @@ struct GameInfo {
     // What follows the common header, by ScriptKind.
     std::array<ScriptBody, 3> scripts;
     // What a demo's name ends in; '#' stands for the network protocol's number.
-    std::vector<const char*> demoExtensions;
+    std::initializer_list<const char*> demoExtensions;
     // Where the stores put the game, looked up at the first start. The Steam app, found in
     // every Steam library by its manifest; nullptr for none.
     const char* steamAppId;
     // Registry values that name the game's folder, tried in order after Steam.
-    std::vector<platform::RegistryValue> installKeys;
+    std::initializer_list<platform::RegistryValue> installKeys;
     // Folders where a store installs the game, tried after those.
-    std::vector<KnownSubfolder> storeFolders;
+    std::initializer_list<KnownSubfolder> storeFolders;
     // The original program first, then today's source ports, which read scripts from the same
     // base folder.
-    std::vector<ClientInfo> clients;
+    std::initializer_list<ClientInfo> clients;
     // The file below each game dir where the game saves its settings; nullptr where none of its
     // clients records by itself.
     const char* savedConfig = nullptr;

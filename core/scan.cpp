@@ -75,7 +75,7 @@ void FitRecordPath(const GameInfo& game, const std::string& folder, const Listin
     }
     // The game dir, "/demos/", the extension and the closing zero byte.
     size_t fromGameDir = gameDir + 1 + std::strlen(kDemoFolderName) + 1 +
-                         std::strlen(game.demoExtensions.front()) + 1;
+                         std::strlen(*game.demoExtensions.begin()) + 1;
     auto roomIn = [](size_t limit, size_t used) { return used < limit ? limit - used : 0; };
     for (const ClientInfo& client : game.clients) {
         if (client.recordPathBytes != 0) {
@@ -120,9 +120,9 @@ std::vector<DemosPlace> DemosFolders(const Scan& scan) {
                 if (!dir.demos.exists) {
                     continue;
                 }
-                auto known = std::find_if(places.begin(), places.end(), [&](const DemosPlace& each) {
-                    return SamePath(each.path, dir.demos.path);
-                });
+                auto known = std::find_if(
+                    places.begin(), places.end(),
+                    [&](const DemosPlace& each) { return SamePath(each.path, dir.demos.path); });
                 if (known == places.end()) {
                     known = places.insert(places.end(), {dir.demos.path, {}});
                 }

@@ -299,14 +299,14 @@ class World {
     fs::path Root(const GameInfo& game) const { return temp_.Native(root_[IndexOf(game)]); }
 
     bool Installed(const GameInfo& game) const {
-        return fs::exists(Root(game) / game.clients.front().programs.front());
+        return fs::exists(Root(game) / *game.clients.begin()->programs.begin());
     }
 
     // A game folder with the programs and base folders of these games.
     static void MakeTree(const fs::path& root, const std::vector<const GameInfo*>& games) {
         for (const GameInfo* game : games) {
             fs::create_directories(root / game->baseFolder);
-            WriteFile(root / game->clients.front().programs.front(), "");
+            WriteFile(root / *game->clients.begin()->programs.begin(), "");
         }
     }
 

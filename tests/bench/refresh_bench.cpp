@@ -35,7 +35,7 @@ struct Install : wrax::testing::InstalledGames {
         std::string folder =
             std::string(game.id) + "/" + game.baseFolder + "/" + wrax::kDemoFolderName + "/";
         // Quake 3's protocol 68 in place of the '#'.
-        std::string extension = game.demoExtensions.front();
+        std::string extension = *game.demoExtensions.begin();
         if (size_t hash = extension.find('#'); hash != std::string::npos) {
             extension.replace(hash, 1, "68");
         }

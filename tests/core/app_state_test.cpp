@@ -105,7 +105,7 @@ TEST(AppState, AProgramNameBelongsToOneClientOfOneGame) {
     std::set<std::string> seen;
     for (const GameInfo& game : kGames) {
         for (const ClientInfo& client : game.clients) {
-            EXPECT_FALSE(client.programs.empty()) << client.name;
+            EXPECT_NE(client.programs.size(), 0u) << client.name;
             for (const char* program : client.programs) {
                 std::string folded = program;
                 for (char& c : folded) {

@@ -128,7 +128,7 @@ TEST(RecorderLayouts, EachGameKeepsItsOwnScriptsAndNamesWhereverItIs) {
         for (const GameInfo& game : kGames) {
             const std::string folder = &game == &Quake2() ? c.quake2 : c.quake3;
             temp.MakeFolder(folder + "/" + game.baseFolder);
-            temp.Write(folder + "/" + game.clients.front().programs.front(), "");
+            temp.Write(folder + "/" + *game.clients.begin()->programs.begin(), "");
             SetGameFolder(state, game, temp.Win(folder + "\\"));
         }
         temp.MakeFolder(c.demo);
@@ -167,7 +167,7 @@ TEST(RecorderLayouts, AModOfBothGamesTellsOnlyTheDemoThatCame) {
     AppState state;
     for (const GameInfo& game : kGames) {
         temp.MakeFolder(std::string("Games/") + game.baseFolder);
-        temp.Write(std::string("Games/") + game.clients.front().programs.front(), "");
+        temp.Write(std::string("Games/") + *game.clients.begin()->programs.begin(), "");
         SetGameFolder(state, game, temp.Win("Games\\"));
     }
     temp.MakeFolder("Games/cpma/demos");

@@ -84,7 +84,7 @@ TEST(Texts, AFailedWriteWithoutTheBaseFolderSaysWhichFolderToPick) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.game.displayName);
         TempFolder temp;
-        temp.Write(c.game.clients[0].programs[0], "");
+        temp.Write(*c.game.clients.begin()->programs.begin(), "");
         if (c.inTheWay != nullptr) {
             temp.Write(c.inTheWay, "");
         }

@@ -220,13 +220,6 @@ def draw_warning_sign(c, x0, y0, size):
     c.glyph_centered(GLYPH_BANG, x0 + size / 2, y0 + size * 0.6, scale, hexrgb("000000"))
 
 
-def draw_wrax_warning(s):
-    c = draw_wrax(s)
-    side = int(round(s * 0.62))
-    draw_warning_sign(c, s - side, s - side, side)
-    return c
-
-
 def draw_help(s):
     c = Canvas(s)
     r = s / 2 - 0.5
@@ -266,19 +259,13 @@ def draw_quake3(s):
     return c
 
 
-def greyed(c):
-    """The emblem of a game that is not there: grey, flat and faint."""
-    for row in c.px:
-        for x, (r, g, b, a) in enumerate(row):
-            v = 0.55 + 0.3 * (0.3 * r + 0.59 * g + 0.11 * b)
-            row[x] = (v, v, v, a * 0.6)
-    return c
-
-
-def failed(c):
-    # In the corner, leaving most of the game's number in sight.
-    side = int(round(c.size * 0.46))
-    draw_warning_sign(c, c.size - side, c.size - side, side)
+def draw_sign(side):
+    """The warning sign alone. The program lays it over the corner of the notification-area icon
+    when a pass fails, its side 62% of the icon's, and of a game's emblem when a write fails, 46%
+    of it, leaving most of the game's number in sight. It greys the emblem of a game that is not
+    there itself too."""
+    c = Canvas(side)
+    draw_warning_sign(c, 0, 0, side)
     return c
 
 
@@ -320,8 +307,8 @@ def png(canvas):
 PNG_FROM = 20
 
 
-def write_ico(name, canvases):
-    blobs = [png(c) if c.size >= PNG_FROM else ico_entry(c) for c in canvases]
+def write_ico(name, canvases, png_from=PNG_FROM):
+    blobs = [png(c) if c.size >= png_from else ico_entry(c) for c in canvases]
     out = struct.pack("<HHH", 0, 1, len(blobs))
     offset = 6 + 16 * len(blobs)
     for c, blob in zip(canvases, blobs):
@@ -334,14 +321,14 @@ def write_ico(name, canvases):
 
 PROGRAM_SIZES = (16, 20, 24, 32, 40, 48, 64)
 HELP_SIZES = (16, 20, 24, 32, 40, 48)
-TRAY_SIZES = (16, 20, 24, 32)
 EMBLEM_SIZES = (32, 40, 48, 64)
+# The sign's side on the notification-area icon (16 to 32) and on an emblem (32 to 64).
+SIGN_SIZES = (10, 12, 15, 18, 20, 22, 29)
 
 if __name__ == "__main__":
     write_ico("wrax.ico", [draw_wrax(s) for s in PROGRAM_SIZES])
-    write_ico("wrax_warning.ico", [draw_wrax_warning(s) for s in TRAY_SIZES])
+    # Only the program loads the sign, through the icon loader that reads PNG in any size.
+    write_ico("warning.ico", [draw_sign(s) for s in SIGN_SIZES], png_from=0)
     write_ico("help.ico", [draw_help(s) for s in HELP_SIZES])
     for game, draw in (("quake2", draw_quake2), ("quake3", draw_quake3)):
         write_ico(game + ".ico", [draw(s) for s in EMBLEM_SIZES])
-        write_ico(game + "_missing.ico", [greyed(draw(s)) for s in EMBLEM_SIZES])
-        write_ico(game + "_failed.ico", [failed(draw(s)) for s in EMBLEM_SIZES])

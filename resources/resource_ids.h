@@ -6,10 +6,6 @@
 #define IDI_HELP 102
 #define IDI_QUAKE2 103 /* icons rather than bitmaps to get transparency */
 #define IDI_QUAKE3 104
-#define IDI_WRAX_WARNING 105   /* the notification-area icon while a pass fails */
-#define IDI_QUAKE2_MISSING 106 /* greyed emblems: no game program in the folder */
-#define IDI_QUAKE2_FAILED 107  /* warning-marked emblems: a write failed */
-#define IDI_QUAKE3_MISSING 108
-#define IDI_QUAKE3_FAILED 109
+#define IDI_WARNING_SIGN 105 /* laid over an icon's corner while a pass or a write fails */
 
 #endif

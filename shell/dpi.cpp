@@ -1,8 +1,11 @@
 #include "dpi.h"
 
 #include <cstring>
+#include <vector>
 
+#include "icon_pixels.h"
 #include "late_bound.h"
+#include "resource_ids.h"
 
 namespace wrax {
 
@@ -13,6 +16,63 @@ int CALLBACK NoteTrueType(const LOGFONTA*, const TEXTMETRICA*, DWORD type, LPARA
         *reinterpret_cast<bool*>(found) = true;
     }
     return 1;
+}
+
+using OwnedBitmap = Owned<HBITMAP, DeleteObject>;
+
+BITMAPINFO TopDown32Bits(int size) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = size;
+    info.bmiHeader.biHeight = -size;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+// The icon's colour image, `size` pixels square, top row first; empty when it cannot be read.
+std::vector<IconPixel> PixelsOf(HICON icon, int size) {
+    ICONINFO parts = {};
+    if (icon == nullptr || !GetIconInfo(icon, &parts)) {
+        return {};
+    }
+    const OwnedBitmap colour(parts.hbmColor);
+    const OwnedBitmap mask(parts.hbmMask);
+    std::vector<IconPixel> pixels(static_cast<size_t>(size) * size);
+    BITMAPINFO format = TopDown32Bits(size);
+    OwnedScreenDc screen(GetDC(nullptr));
+    if (!colour || !screen ||
+        GetDIBits(screen.Get(), colour.Get(), 0, size, pixels.data(), &format, DIB_RGB_COLORS) !=
+            size) {
+        return {};
+    }
+    return pixels;
+}
+
+OwnedIcon IconOf(const std::vector<IconPixel>& pixels, int size) {
+    BITMAPINFO format = TopDown32Bits(size);
+    void* bits = nullptr;
+    const OwnedBitmap colour(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!colour) {
+        return {};
+    }
+    std::memcpy(bits, pixels.data(), pixels.size() * sizeof(IconPixel));
+    // The mask, rows of whole 16-bit words, marks what is wholly transparent, for whatever draws
+    // the icon without its alpha.
+    const size_t stride = (static_cast<size_t>(size) + 15) / 16 * 2;
+    std::vector<BYTE> maskBits(stride * size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            if (pixels[static_cast<size_t>(y * size + x)].alpha == 0) {
+                maskBits[y * stride + x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+            }
+        }
+    }
+    const OwnedBitmap mask(CreateBitmap(size, size, 1, 1, maskBits.data()));
+    ICONINFO parts = {TRUE, 0, 0, mask.Get(), colour.Get()};
+    // The icon takes copies of the bitmaps.
+    return OwnedIcon(mask ? CreateIconIndirect(&parts) : nullptr);
 }
 
 bool IsTrueTypeInstalled(const char* face) {
@@ -144,6 +204,31 @@ int SystemMetricForDpi(int index, UINT dpi) {
 OwnedIcon LoadIconOfSize(HINSTANCE instance, int iconId, int size) {
     return OwnedIcon(static_cast<HICON>(
         LoadImageA(instance, MAKEINTRESOURCEA(iconId), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+}
+
+OwnedIcon LoadIconOfSize(HINSTANCE instance, int iconId, IconMarks marks, int size) {
+    OwnedIcon plain = LoadIconOfSize(instance, iconId, size);
+    if (!marks.greyed && marks.signPercent == 0) {
+        return plain;
+    }
+    std::vector<IconPixel> pixels = PixelsOf(plain.Get(), size);
+    if (pixels.empty()) {
+        return plain;
+    }
+    if (marks.greyed) {
+        Grey(pixels);
+    }
+    if (marks.signPercent != 0) {
+        const int side = MulDiv(size, marks.signPercent, 100);
+        const std::vector<IconPixel> sign =
+            PixelsOf(LoadIconOfSize(instance, IDI_WARNING_SIGN, side).Get(), side);
+        if (sign.empty()) {
+            return plain;
+        }
+        MarkCorner(pixels, size, sign, side);
+    }
+    OwnedIcon drawn = IconOf(pixels, size);
+    return drawn ? std::move(drawn) : std::move(plain);
 }
 
 void MoveToTwips(HWND window, const TwipsRect& twips, UINT dpi) {

@@ -39,6 +39,16 @@ int SystemMetricForDpi(int index, UINT dpi);
 // The icon resource's image of that size, drawn for it rather than stretched.
 OwnedIcon LoadIconOfSize(HINSTANCE instance, int iconId, int size);
 
+// What is drawn over an icon of the exe's: it greyed, the warning sign in its bottom right corner
+// (the sign's side a share of the icon's), both, or neither.
+struct IconMarks {
+    bool greyed = false;
+    int signPercent = 0;
+};
+
+// The icon of that size so marked; the plain icon where the marks cannot be drawn.
+OwnedIcon LoadIconOfSize(HINSTANCE instance, int iconId, IconMarks marks, int size);
+
 // The program's typeface at 8.25 points: "MS Sans Serif" at 96 DPI, where its bitmaps are drawn
 // for that size; everywhere else a scalable TrueType face: its TrueType form "Microsoft Sans
 // Serif", else the system's own sans-serif. Whatever face the system gives, the regular one is

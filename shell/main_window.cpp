@@ -103,21 +103,25 @@ TwipsRect WindowTwips(const ControlSpec& row) {
     return twips;
 }
 
-// Which controls belong to which game, and its emblem for each state.
+// Which controls belong to which game, and its emblem.
 struct GameControls {
     ControlId folderBox;
     ControlId picture;
-    std::array<int, 3> emblems;  // in the order of EmblemLook
+    int emblem;
 };
 
 // In the order of kGames.
 constexpr std::array<GameControls, kGameCount> kGameControls = {{
-    {txtQuake2, imgQuake2, {IDI_QUAKE2_MISSING, IDI_QUAKE2, IDI_QUAKE2_FAILED}},
-    {txtQuake3, imgQuake3, {IDI_QUAKE3_MISSING, IDI_QUAKE3, IDI_QUAKE3_FAILED}},
+    {txtQuake2, imgQuake2, IDI_QUAKE2},
+    {txtQuake3, imgQuake3, IDI_QUAKE3},
 }};
 
-// The notification-area icon, in the order of IconLook.
-constexpr std::array<int, 2> kTrayIcons = {IDI_WRAX, IDI_WRAX_WARNING};
+// How an emblem is drawn in each EmblemLook, in its order: the warning sign is small enough to
+// leave most of the game's number in sight.
+constexpr std::array<IconMarks, 3> kEmblemLooks = {{{.greyed = true}, {}, {.signPercent = 46}}};
+
+// The notification-area icon, the program's, in the order of IconLook.
+constexpr std::array<IconMarks, 2> kTrayLooks = {{{}, {.signPercent = 62}}};
 
 // Run elevated, the window would get no message from a process of a lower integrity level
 // (UIPI): neither Explorer's "TaskbarCreated" nor a second start's. The call is Windows 7's.
@@ -258,9 +262,9 @@ void MainWindow::ApplyDpi(UINT dpi) {
 // The icon of the game's current state, at the size the picture has at the window's DPI.
 void MainWindow::ShowEmblem(size_t game) {
     const GameControls& controls = kGameControls[game];
-    OwnedIcon picture =
-        LoadIconOfSize(instance_, controls.emblems[static_cast<size_t>(emblemLooks_[game])],
-                       TwipsToPixels(RowOf(controls.picture).twips.width, dpi_));
+    OwnedIcon picture = LoadIconOfSize(instance_, controls.emblem,
+                                       kEmblemLooks[static_cast<size_t>(emblemLooks_[game])],
+                                       TwipsToPixels(RowOf(controls.picture).twips.width, dpi_));
     SendDlgItemMessageA(window_, controls.picture, STM_SETIMAGE, IMAGE_ICON,
                         reinterpret_cast<LPARAM>(picture.Get()));
     emblems_[game] = std::move(picture);
@@ -271,10 +275,10 @@ void MainWindow::ShowEmblem(size_t game) {
 void MainWindow::LoadWindowIcons(UINT dpi) {
     // The window and the shell take the new icons before the old ones are destroyed.
     OwnedIcon bigIcon = LoadIconOfSize(instance_, IDI_WRAX, SystemMetricForDpi(SM_CXICON, dpi));
-    std::array<OwnedIcon, kTrayIcons.size()> trayIcons;
-    for (size_t i = 0; i < kTrayIcons.size(); ++i) {
-        trayIcons[i] =
-            LoadIconOfSize(instance_, kTrayIcons[i], SystemMetricForDpi(SM_CXSMICON, dpi));
+    std::array<OwnedIcon, kTrayLooks.size()> trayIcons;
+    for (size_t i = 0; i < kTrayLooks.size(); ++i) {
+        trayIcons[i] = LoadIconOfSize(instance_, IDI_WRAX, kTrayLooks[i],
+                                      SystemMetricForDpi(SM_CXSMICON, dpi));
     }
     SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon.Get()));
     SendMessageA(window_, WM_SETICON, ICON_SMALL,

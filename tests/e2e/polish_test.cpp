@@ -84,14 +84,13 @@ TEST_F(Polish, EveryIconHasEverySize) {
     ASSERT_NE(exe, nullptr);
     const std::vector<int> program = {16, 20, 24, 32, 40, 48, 64};
     const std::vector<int> help = {16, 20, 24, 32, 40, 48};
-    const std::vector<int> tray = {16, 20, 24, 32};
     const std::vector<int> emblem = {32, 40, 48, 64};
+    // The sign's side on the notification-area icon (62% of 16 to 32) and on an emblem (46% of
+    // 32 to 64).
+    const std::vector<int> sign = {10, 12, 15, 18, 20, 22, 29};
     const std::pair<int, const std::vector<int>&> groups[] = {
-        {IDI_WRAX, program},          {IDI_HELP, help},
-        {IDI_WRAX_WARNING, tray},     {IDI_QUAKE2, emblem},
-        {IDI_QUAKE2_MISSING, emblem}, {IDI_QUAKE2_FAILED, emblem},
-        {IDI_QUAKE3, emblem},         {IDI_QUAKE3_MISSING, emblem},
-        {IDI_QUAKE3_FAILED, emblem},
+        {IDI_WRAX, program},  {IDI_HELP, help},         {IDI_QUAKE2, emblem},
+        {IDI_QUAKE3, emblem}, {IDI_WARNING_SIGN, sign},
     };
     for (const auto& [id, sizes] : groups) {
         EXPECT_EQ(IconSizes(exe, id), sizes) << "icon " << id;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "control_ids.h"
+#include "dpi.h"
 #include "installed_games.h"
 #include "platform.h"
 #include "resource_ids.h"
@@ -44,8 +45,38 @@ void MoveMouse(POINT to) {
     SendInput(1, &input, sizeof input);
 }
 
-// The icon resource, loaded at `loaded` pixels and drawn at `size`, as the screen would show it:
-// centred in a width x height area of the background colour.
+// What the window may show: the program's icon and each game's emblem, plain, greyed or with the
+// warning sign; 0 is none.
+enum Drawn {
+    kWrax = 1,
+    kWraxWarning,
+    kQuake2,
+    kQuake2Greyed,
+    kQuake2Warning,
+    kQuake3,
+    kQuake3Greyed,
+    kQuake3Warning
+};
+
+struct DrawnIcon {
+    int resource;
+    IconMarks marks;
+};
+
+// By Drawn, from kWrax.
+const DrawnIcon kDrawnIcons[] = {
+    {IDI_WRAX, {}},
+    {IDI_WRAX, {.signPercent = 62}},
+    {IDI_QUAKE2, {}},
+    {IDI_QUAKE2, {.greyed = true}},
+    {IDI_QUAKE2, {.signPercent = 46}},
+    {IDI_QUAKE3, {}},
+    {IDI_QUAKE3, {.greyed = true}},
+    {IDI_QUAKE3, {.signPercent = 46}},
+};
+
+// The icon, drawn as the program draws it at `loaded` pixels and shown at `size`, as the screen
+// would show it: centred in a width x height area of the background colour.
 std::vector<DWORD> Rendered(HMODULE exe, int icon, int loaded, int size, int width, int height,
                             COLORREF background) {
     HDC screen = GetDC(nullptr);
@@ -56,11 +87,10 @@ std::vector<DWORD> Rendered(HMODULE exe, int icon, int loaded, int size, int wid
     RECT all = {0, 0, width, height};
     FillRect(memory, &all, brush);
     DeleteObject(brush);
-    HICON image = static_cast<HICON>(
-        LoadImageA(exe, MAKEINTRESOURCEA(icon), IMAGE_ICON, loaded, loaded, LR_DEFAULTCOLOR));
-    DrawIconEx(memory, (width - size) / 2, (height - size) / 2, image, size, size, 0, nullptr,
+    const DrawnIcon& drawn = kDrawnIcons[icon - kWrax];
+    OwnedIcon image = LoadIconOfSize(exe, drawn.resource, drawn.marks, loaded);
+    DrawIconEx(memory, (width - size) / 2, (height - size) / 2, image.Get(), size, size, 0, nullptr,
                DI_NORMAL);
-    DestroyIcon(image);
     std::vector<DWORD> pixels = Pixels(memory, 0, 0, width, height);
     SelectObject(memory, old);
     DeleteObject(bitmap);
@@ -122,7 +152,7 @@ class Status : public WraxApp {
         return tip;
     }
 
-    // An icon resource loaded at one of its sizes.
+    // An icon drawn at one of its sizes.
     struct Look {
         int icon;
         int loaded;
@@ -178,13 +208,10 @@ class Status : public WraxApp {
 
     // Quake 3's emblem and the notification-area icon warn; Quake 2's emblem stays in colour.
     void ExpectQuake3Warned() {
-        EXPECT_EQ(Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED},
-                         IDI_QUAKE3_FAILED),
-                  IDI_QUAKE3_FAILED);
-        EXPECT_EQ(
-            Emblem(imgQuake2, {IDI_QUAKE2, IDI_QUAKE2_MISSING, IDI_QUAKE2_FAILED}, IDI_QUAKE2),
-            IDI_QUAKE2);
-        EXPECT_TRUE(WaitUntil([&] { return TrayIconShown() == IDI_WRAX_WARNING; }));
+        EXPECT_EQ(Emblem(imgQuake3, {kQuake3, kQuake3Greyed, kQuake3Warning}, kQuake3Warning),
+                  kQuake3Warning);
+        EXPECT_EQ(Emblem(imgQuake2, {kQuake2, kQuake2Greyed, kQuake2Warning}, kQuake2), kQuake2);
+        EXPECT_TRUE(WaitUntil([&] { return TrayIconShown() == kWraxWarning; }));
     }
 
     // Once the cause is gone, Ready's pass clears the icon's warning, and the window a click on
@@ -193,12 +220,10 @@ class Status : public WraxApp {
         Click(cmdReady);
         ASSERT_TRUE(WaitUntil([&] { return !MainVisible(); }));
         // Wine's notification area redraws a changed icon a while after the change.
-        EXPECT_TRUE(WaitUntil([&] { return TrayIconShown() == IDI_WRAX; }));
+        EXPECT_TRUE(WaitUntil([&] { return TrayIconShown() == kWrax; }));
         IconEvent(WM_LBUTTONUP);
         ASSERT_TRUE(WaitUntil([&] { return MainVisible(); }));
-        EXPECT_EQ(
-            Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}, IDI_QUAKE3),
-            IDI_QUAKE3);
+        EXPECT_EQ(Emblem(imgQuake3, {kQuake3, kQuake3Greyed, kQuake3Warning}, kQuake3), kQuake3);
     }
 
     // The icon window Wine's notification area keeps for the program's icon.
@@ -225,7 +250,7 @@ class Status : public WraxApp {
 
     int TrayIconShown() {
         const int size = GetSystemMetrics(SM_CXSMICON);
-        return TrayLook({{IDI_WRAX, size}, {IDI_WRAX_WARNING, size}}).icon;
+        return TrayLook({{kWrax, size}, {kWraxWarning, size}}).icon;
     }
 
     HMODULE exe_ = nullptr;
@@ -246,8 +271,8 @@ struct EmblemSet {
     int colour, greyed, warning;
 };
 
-const EmblemSet kQuake2 = {imgQuake2, IDI_QUAKE2, IDI_QUAKE2_MISSING, IDI_QUAKE2_FAILED};
-const EmblemSet kQuake3 = {imgQuake3, IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED};
+const EmblemSet kQuake2Emblems = {imgQuake2, kQuake2, kQuake2Greyed, kQuake2Warning};
+const EmblemSet kQuake3Emblems = {imgQuake3, kQuake3, kQuake3Greyed, kQuake3Warning};
 
 struct FolderCase {
     const char* what;
@@ -260,11 +285,11 @@ struct FolderCase {
 };
 
 const FolderCase kFolderCases[] = {
-    {"Installed", nullptr, "q3\\", kQuake2, IDI_QUAKE2,
+    {"Installed", nullptr, "q3\\", kQuake2Emblems, kQuake2,
      "Quake 2: scripts written to %sbaseq2\\ at "},
-    {"NoGameProgram", "q2\\quake2.exe", "q3\\", kQuake2, IDI_QUAKE2_MISSING,
+    {"NoGameProgram", "q2\\quake2.exe", "q3\\", kQuake2Emblems, kQuake2Greyed,
      "Quake 2: no game program in %s, so no scripts are written there."},
-    {"BaseFolderPicked", nullptr, "q3\\baseq3\\", kQuake3, IDI_QUAKE3_MISSING,
+    {"BaseFolderPicked", nullptr, "q3\\baseq3\\", kQuake3Emblems, kQuake3Greyed,
      "Quake 3: no game program in %s, so no scripts are written there.\r\n"
      "This is the game's baseq3 folder: pick the folder above it, %a, instead."},
 };
@@ -288,9 +313,8 @@ TEST_P(Emblems, ShowTheGameState) {
 
     const std::string folder = c.emblems.picture == imgQuake2 ? "q2\\" : c.q3Folder;
     std::string tip = c.tip;
-    tip.replace(
-        tip.find("%s"), 2,
-        c.expected == IDI_QUAKE2 ? Path(folder) : Path(folder.substr(0, folder.size() - 1)));
+    tip.replace(tip.find("%s"), 2,
+                c.expected == kQuake2 ? Path(folder) : Path(folder.substr(0, folder.size() - 1)));
     if (size_t above = tip.find("%a"); above != std::string::npos) {
         tip.replace(above, 2, Path("q3"));
     }
@@ -324,9 +348,8 @@ TEST_F(Status, AFailedWriteWarnsUntilTheNextGoodPass) {
 TEST_F(Status, AGameProgramWithoutItsBaseFolderGetsAHint) {
     ASSERT_TRUE(RemoveDirectoryA(Path("q3\\baseq3").c_str()));
     ASSERT_TRUE(Start());
-    EXPECT_EQ(
-        Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}, IDI_QUAKE3_FAILED),
-        IDI_QUAKE3_FAILED);
+    EXPECT_EQ(Emblem(imgQuake3, {kQuake3, kQuake3Greyed, kQuake3Warning}, kQuake3Warning),
+              kQuake3Warning);
     const std::string tip = ToolTipOf(Control(imgQuake3));
     const std::string hint = "\r\n" + Path("q3") +
                              " has no baseq3 folder: pick the folder Quake 3 is installed in, the "
@@ -516,9 +539,7 @@ TEST_P(Told, InTheEmblem) {
     ASSERT_EQ(held != INVALID_HANDLE_VALUE, c.held);
     ASSERT_TRUE(Start());
     if (c.line == nullptr) {
-        EXPECT_EQ(
-            Emblem(imgQuake3, {IDI_QUAKE3, IDI_QUAKE3_MISSING, IDI_QUAKE3_FAILED}, IDI_QUAKE3),
-            IDI_QUAKE3);
+        EXPECT_EQ(Emblem(imgQuake3, {kQuake3, kQuake3Greyed, kQuake3Warning}, kQuake3), kQuake3);
         EXPECT_EQ(ToolTipOf(Control(imgQuake3)).find("\r\n"), std::string::npos)
             << ToolTipOf(Control(imgQuake3));
         CloseHandle(held);
@@ -562,7 +583,7 @@ TEST_P(IconSizes, AreTheDpisOwn) {
 
     std::vector<Look> looks;
     for (int loaded : {16, 20, 24, 32}) {
-        looks.push_back({IDI_WRAX, loaded});
+        looks.push_back({kWrax, loaded});
     }
     EXPECT_EQ(TrayLook(looks).loaded, c.small) << "the notification area's icon";
 }

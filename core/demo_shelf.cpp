@@ -40,6 +40,16 @@ void DemoShelf::Take(const std::vector<std::string>& paths) {
 }
 
 void DemoShelf::ReadFinished(const IsHeldOpen& heldOpen) {
+    std::vector<std::string> moved;
+    for (const ShelvedDemo& demo : demos_) {
+        if (!demo.pending && !demo.finished) {
+            std::optional<platform::FileTime> time = platform::FileTimeOf(demo.path);
+            if (time && (time->bytes != demo.bytes || time->ticks != demo.ticks)) {
+                moved.push_back(demo.path);
+            }
+        }
+    }
+    Take(moved);
     for (auto demo = demos_.begin(); demo != demos_.end();) {
         if (!demo->pending || heldOpen(demo->path)) {
             ++demo;
@@ -50,9 +60,11 @@ void DemoShelf::ReadFinished(const IsHeldOpen& heldOpen) {
             demo = demos_.erase(demo);
             continue;
         }
+        const DemoInfo info = ReadDemoFile(demo->path);
         demo->written = *written;
-        demo->summary = DemoSummary(ReadDemoFile(demo->path));
+        demo->summary = DemoSummary(info);
         demo->pending = false;
+        demo->finished = info.read && info.ending == DemoEnding::Finished;
         ++demo;
     }
 }

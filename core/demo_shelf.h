@@ -27,6 +27,8 @@ struct ShelvedDemo {
     std::string summary;
     // Still to read: the game held it open to write when last asked, or it is new.
     bool pending = true;
+    // Read whole, to the game's closing mark.
+    bool finished = false;
 };
 
 class DemoShelf {
@@ -35,7 +37,10 @@ class DemoShelf {
     // kept is kept in its place, to be read. A look at each one's size and time.
     void Take(const std::vector<std::string>& paths);
     // Reads each kept demo still to read that no program holds open any more; one gone is
-    // dropped. Nothing is asked of the disk while none is to read.
+    // dropped. A demo read before it was finished is read again once its size or time moved: a
+    // game whose hold on it the system cannot show (one on another machine writing to a shared
+    // folder, or a native one beside Wine) may still have been writing. Nothing is asked of the
+    // disk while no demo is to read or unfinished.
     void ReadFinished(const IsHeldOpen& heldOpen = platform::IsHeldOpen);
 
     // Newest first, by the time each had when taken.

@@ -90,6 +90,21 @@ TEST_F(DemoShelfTest, ADemoTheGameHoldsOpenIsReadOnceItIsLetGo) {
     EXPECT_EQ(Shelved(), std::vector<std::string>{"rec.dm_71: oa_dm1, 0:03"});
 }
 
+// Where the system cannot show the game's hold (a native engine beside Wine), a demo is read while
+// the game still writes it, and again once it has changed; a finished one is not asked about.
+TEST_F(DemoShelfTest, ADemoReadUnfinishedIsReadAgainOnceItChanged) {
+    shelf.Take({Demo("rec.dm_71", demos::kOaDm1Cut, 2), Demo("done.dm2", demos::kBox5s, 3)});
+    shelf.ReadFinished(kNoneHeld);
+    EXPECT_EQ(Shelved(),
+              (std::vector<std::string>{"rec.dm_71: oa_dm1, cut short", "done.dm2: box, 0:04"}));
+
+    Demo("rec.dm_71", demos::kOaDm1Protocol71, 1);
+    Demo("done.dm2", demos::kBoxCut, 0);
+    shelf.ReadFinished(kNoneHeld);
+    EXPECT_EQ(Shelved(),
+              (std::vector<std::string>{"rec.dm_71: oa_dm1, 0:03", "done.dm2: box, 0:04"}));
+}
+
 // Kept by path, size and time: taken again unchanged, a demo is not read again.
 TEST_F(DemoShelfTest, ADemoIsReadAgainOnlyWhenItsSizeOrTimeMoved) {
     const std::string junk(demos::kOaDm1Cut.size(), 'x');

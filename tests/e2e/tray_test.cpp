@@ -22,13 +22,6 @@
 namespace wrax::e2e {
 namespace {
 
-// Without a system tray on the X display, Wine shows the icons as children of a window of its
-// own; clicking one of them sends the owner its real callback.
-std::vector<HWND> TrayIconWindows() {
-    HWND tray = FindWindowA(nullptr, "Wine System Tray");
-    return tray != nullptr ? ChildrenOf(tray) : std::vector<HWND>{};
-}
-
 // The icon windows that are not among `others`.
 std::vector<HWND> IconWindowsBut(const std::vector<HWND>& others) {
     std::vector<HWND> ours;
@@ -44,21 +37,6 @@ std::vector<HWND> IconWindowsBut(const std::vector<HWND>& others) {
 void ClickIconWindow(HWND icon, UINT down, UINT up) {
     PostMessageA(icon, down, 0, MAKELPARAM(5, 5));
     PostMessageA(icon, up, 0, MAKELPARAM(5, 5));
-}
-
-// The tip Wine shows for an icon: its tooltip is a tool of the icon's window in Explorer's
-// process (wine-mirror/wine programs/explorer/systray.c create_tooltip, TTF_IDISHWND).
-std::string TipOf(HWND icon) {
-    DWORD explorerId = 0;
-    GetWindowThreadProcessId(icon, &explorerId);
-    HANDLE explorer =
-        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, explorerId);
-    if (explorer == nullptr) {
-        return "<Explorer not open>";
-    }
-    std::string tip = ToolText(explorer, explorerId, icon, reinterpret_cast<UINT_PTR>(icon));
-    CloseHandle(explorer);
-    return tip;
 }
 
 class TrayIcon : public WraxApp {

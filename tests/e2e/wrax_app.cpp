@@ -478,26 +478,48 @@ std::string WraxApp::ToolTipOf(HWND control) const {
                     reinterpret_cast<UINT_PTR>(control));
 }
 
-bool WraxApp::LoadInProgram(const std::string& dll, DWORD& module) const {
-    void* remote = VirtualAllocEx(process_.hProcess, nullptr, dll.size() + 1,
-                                  MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+bool LoadInProcess(HANDLE process, const std::string& dll, DWORD& module) {
+    void* remote =
+        VirtualAllocEx(process, nullptr, dll.size() + 1, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     if (remote == nullptr) {
         return false;
     }
     bool ran = false;
-    if (WriteProcessMemory(process_.hProcess, remote, dll.c_str(), dll.size() + 1, nullptr)) {
+    if (WriteProcessMemory(process, remote, dll.c_str(), dll.size() + 1, nullptr)) {
         // kernel32 sits at the same address in every process of a session.
         auto load = reinterpret_cast<LPTHREAD_START_ROUTINE>(reinterpret_cast<void (*)()>(
             GetProcAddress(GetModuleHandleA("kernel32.dll"), "LoadLibraryA")));
-        HANDLE thread = CreateRemoteThread(process_.hProcess, nullptr, 0, load, remote, 0, nullptr);
+        HANDLE thread = CreateRemoteThread(process, nullptr, 0, load, remote, 0, nullptr);
         if (thread != nullptr) {
             ran = WaitForSingleObject(thread, kStepTimeoutMs) == WAIT_OBJECT_0 &&
                   GetExitCodeThread(thread, &module);
             CloseHandle(thread);
         }
     }
-    VirtualFreeEx(process_.hProcess, remote, 0, MEM_RELEASE);
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
     return ran;
+}
+
+std::vector<HWND> TrayIconWindows() {
+    HWND tray = FindWindowA(nullptr, "Wine System Tray");
+    return tray != nullptr ? ChildrenOf(tray) : std::vector<HWND>{};
+}
+
+std::string TipOf(HWND icon) {
+    DWORD explorerId = 0;
+    GetWindowThreadProcessId(icon, &explorerId);
+    HANDLE explorer =
+        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, explorerId);
+    if (explorer == nullptr) {
+        return "<Explorer not open>";
+    }
+    std::string tip = ToolText(explorer, explorerId, icon, reinterpret_cast<UINT_PTR>(icon));
+    CloseHandle(explorer);
+    return tip;
+}
+
+bool WraxApp::LoadInProgram(const std::string& dll, DWORD& module) const {
+    return LoadInProcess(process_.hProcess, dll, module);
 }
 
 std::string WraxApp::RunProbe(const char* built) const {

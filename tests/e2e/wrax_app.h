@@ -71,6 +71,18 @@ LRESULT SendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // in the process's memory; "<no tooltip>" when none holds one.
 std::string ToolText(HANDLE process, DWORD processId, HWND window, UINT_PTR id);
 
+// Without a system tray on the X display, Wine shows the icons as children of a window of its
+// own; clicking one of them sends the owner its real callback.
+std::vector<HWND> TrayIconWindows();
+
+// The tip Wine shows for an icon: its tooltip is a tool of the icon's window in Explorer's
+// process (wine-mirror/wine programs/explorer/systray.c create_tooltip, TTF_IDISHWND).
+std::string TipOf(HWND icon);
+
+// Loads the DLL into that process by a thread of its own there; `module` is what LoadLibraryA
+// returned, 0 when it failed.
+bool LoadInProcess(HANDLE process, const std::string& dll, DWORD& module);
+
 // Pixels of a device context (the screen's, for one), as 0x00RRGGBB, row by row from the top.
 std::vector<DWORD> Pixels(HDC source, int x, int y, int width, int height);
 

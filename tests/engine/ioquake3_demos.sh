@@ -97,11 +97,11 @@ record() {
 }
 
 # Starts wrax.exe on a settings file with this prefix and format, and waits for its scripts.
-start_wrax() { # prefix format
+start_wrax() { # prefix format [switch]
   printf 'NamePrefix=%s\r\nNameFormat=%s\r\nQ3Folder=Z:%s\\\r\n' "$1" "$2" "${game//\//\\}" \
     >"$work/app/wrax.ini"
   rm -f "$game/baseq3/wrax1.cfg"
-  wine "$work/app/wrax.exe" >/dev/null 2>&1 &
+  wine "$work/app/wrax.exe" ${3:+"$3"} >/dev/null 2>&1 &
   wrax_pid=$!
   within 300 has_name
 }
@@ -160,6 +160,49 @@ run_case "a letter outside ASCII (code page 1252)" $'J\xf6rg_' "ddmmmyy-hhnnss" 
 run_case "the longest name" "$(printf 'long%.0s' {1..20})_" "yyyymmdd-hhnnss" 1
 # Minutes only: a tick within the minute brings no new name, only the folder watch does.
 run_case "two quick recordings" "quick_" "ddmmmyy-hhnn" 2
+
+# Tried as a player would: Wrax in the notification area, as the Run key starts it, while the
+# engine records twice. The icon's tip then names the last demo with its map and length, and
+# Recent demos offers both, newest first, each with what it holds and when the game last wrote
+# it. The engine is a native program, whose hold on a demo Wine cannot see: Wrax reads each demo
+# as it appears and again at a pass once it has changed, ten seconds at most.
+e2e=$(dirname "$exe")/../tests/e2e
+number=$((number + 1))
+recorded=()
+trial_ok=0
+look=
+if start_wrax "trial_" "ddmmmyy-hhnnss" /tray; then
+  record
+  within 50 name_is_not "${recorded[-1]}" || true
+  record
+  declare -A holds
+  for name in "${recorded[@]}"; do
+    # DemoSummary's "oa_dm1, m:ss", whole seconds.
+    seconds=$(($(sed -n 's/^length_ms=//p' <<<"$("$dump" "$demos/$name.dm_71")") / 1000))
+    holds[$name]="oa_dm1, $((seconds / 60)):$(printf %02d $((seconds % 60)))"
+  done
+  last=${recorded[1]}
+  tip="Last demo: $last.dm_71 (${holds[$last]})"
+  for _ in $(seq 30); do
+    look=$(wine "$e2e/tray_look.exe" "$e2e/menu_probe.dll" 2>/dev/null | tr -d '\r')
+    grep -qxF "$tip" <<<"$look" && break
+    sleep 1
+  done
+  when() { LC_ALL=C date -r "$demos/$1.dm_71" '+%-d %b %H:%M'; }
+  first=${recorded[0]}
+  grep -qxF "$tip" <<<"$look" &&
+    grep -qxF ">&1 ${holds[$last]} - $(when "$last")" <<<"$look" &&
+    grep -qxF ">&2 ${holds[$first]} - $(when "$first")" <<<"$look" && trial_ok=1
+fi
+stop_wrax
+if [ "$trial_ok" = 1 ]; then
+  echo "ok $number - after two recordings the icon's tip names the last one's map and length, and Recent demos lists both, newest first"
+else
+  failed=1
+  echo "not ok $number - after two recordings the icon's tip names the last one's map and length, and Recent demos lists both, newest first"
+  echo "#   recorded: ${recorded[*]:-none}"
+  sed 's/^/#   /' <<<"${look:-<nothing seen>}"
+fi
 
 # The reader's cases. Each prints what the reader found when it fails.
 pass() {

@@ -90,6 +90,16 @@ class TrayIcon : public WraxApp {
         Click(cmdReady);
         return WaitUntil([&] { return !MainVisible() && IconShown(); }) && CaughtUp();
     }
+    // Started and taken to the notification area: Wine's window for the program's icon, the one
+    // that came; nullptr when not one alone came.
+    HWND StartAndGetToTray() {
+        const std::vector<HWND> others = TrayIconWindows();
+        if (!Start() || !GetToTray()) {
+            return nullptr;
+        }
+        const std::vector<HWND> ours = IconWindowsBut(others);
+        return ours.size() == 1 ? ours[0] : nullptr;
+    }
     // A right click on Wine's window for the icon, with the mouse elsewhere: the menu opens at
     // the place Wine tells under version 4, Escape closes it, and no other menu follows.
     void CheckMenuOpensAtTheIcon(HWND icon) const {
@@ -211,13 +221,10 @@ TEST_F(TrayIcon, EntersTwoSelectionsRestoreTheWindowOnce) {
 // (wine-mirror/wine programs/explorer/systray.c tray_icon_wndproc, notify_owner). The menu opens
 // there, not at the mouse.
 TEST_F(TrayIcon, ClicksInWinesNotificationAreaOpenTheMenuAtTheIconAndRestore) {
-    const std::vector<HWND> others = TrayIconWindows();
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(GetToTray());
-    std::vector<HWND> ours = IconWindowsBut(others);
-    ASSERT_EQ(ours.size(), 1u) << "icons in the notification area";
-    CheckMenuOpensAtTheIcon(ours[0]);
-    ClickIconWindow(ours[0], WM_LBUTTONDOWN, WM_LBUTTONUP);
+    const HWND icon = StartAndGetToTray();
+    ASSERT_NE(icon, nullptr) << "no icon of ours in the notification area";
+    CheckMenuOpensAtTheIcon(icon);
+    ClickIconWindow(icon, WM_LBUTTONDOWN, WM_LBUTTONUP);
     EXPECT_TRUE(WaitUntil([&] { return MainVisible() && !IconShown(); }));
 }
 
@@ -225,19 +232,16 @@ TEST_F(TrayIcon, ClicksInWinesNotificationAreaOpenTheMenuAtTheIconAndRestore) {
 TEST_F(TrayIcon, TheTipNamesTheLastDemoWhole) {
     refreshIntervalMs_ = 600000;
     temp_.MakeFolder("q3\\baseq3\\demos");
-    const std::vector<HWND> others = TrayIconWindows();
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(GetToTray());
-    std::vector<HWND> ours = IconWindowsBut(others);
-    ASSERT_EQ(ours.size(), 1u) << "icons in the notification area";
-    EXPECT_EQ(TipOf(ours[0]), "Wrax");
+    const HWND icon = StartAndGetToTray();
+    ASSERT_NE(icon, nullptr) << "no icon of ours in the notification area";
+    EXPECT_EQ(TipOf(icon), "Wrax");
 
     SpoilScripts(kSpoilt);
     Write("q3\\baseq3\\demos\\the_final_of_the_spring_cup_between_two_clans_on_q3dm17.dm_68", "");
     ASSERT_TRUE(WaitForRewrite(kSpoilt)) << "the demo was not seen";
     const std::string tip =
         "Wrax\nLast demo: the_final_of_the_spring_cup_between_two_clans_on_q3dm17.dm_68";
-    EXPECT_TRUE(WaitUntil([&] { return TipOf(ours[0]) == tip; })) << TipOf(ours[0]);
+    EXPECT_TRUE(WaitUntil([&] { return TipOf(icon) == tip; })) << TipOf(icon);
 }
 
 TEST_F(TrayIcon, RightClickOffersShowAndExitOrNothingWhenDismissed) {
@@ -485,11 +489,8 @@ TEST_F(TrayMenu, RecentDemosOffersTheDemosNewestFirstAndShowsTheChosenOneInExplo
     ASSERT_TRUE(SetEnvironmentVariableA(kExplorerVariable, explorer.c_str()));
     temp_.MakeFolder("q2\\baseq2\\demos");
     temp_.MakeFolder("q3\\baseq3\\demos");
-    const std::vector<HWND> others = TrayIconWindows();
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(GetToTray());
-    std::vector<HWND> ours = IconWindowsBut(others);
-    ASSERT_EQ(ours.size(), 1u) << "icons in the notification area";
+    const HWND icon = StartAndGetToTray();
+    ASSERT_NE(icon, nullptr) << "no icon of ours in the notification area";
     struct Demo {
         const char* path;
         std::string_view bytes;
@@ -506,7 +507,7 @@ TEST_F(TrayMenu, RecentDemosOffersTheDemosNewestFirstAndShowsTheChosenOneInExplo
         ASSERT_TRUE(WaitForRewrite(kSpoilt)) << "the demo was not seen";
     }
     const std::string tip = "Wrax\nLast demo: ctf_14Dec26-105030.dm_71 (oa_dm1, 0:03)";
-    EXPECT_TRUE(WaitUntil([&] { return TipOf(ours[0]) == tip; })) << TipOf(ours[0]);
+    EXPECT_TRUE(WaitUntil([&] { return TipOf(icon) == tip; })) << TipOf(icon);
 
     // When the game last wrote it, as the player's clock showed it.
     auto written = [&](const Demo& demo) {
@@ -530,11 +531,8 @@ TEST_F(TrayMenu, RecentDemosOffersTheDemosNewestFirstAndShowsTheChosenOneInExplo
 TEST_F(TrayMenu, ADemoBeingRecordedIsReadOnceTheGameHasClosedIt) {
     refreshIntervalMs_ = 300;
     temp_.MakeFolder("q3\\baseq3\\demos");
-    const std::vector<HWND> others = TrayIconWindows();
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(GetToTray());
-    std::vector<HWND> ours = IconWindowsBut(others);
-    ASSERT_EQ(ours.size(), 1u) << "icons in the notification area";
+    const HWND icon = StartAndGetToTray();
+    ASSERT_NE(icon, nullptr) << "no icon of ours in the notification area";
     const char* relative = "q3\\baseq3\\demos\\ctf_14Dec26-104512.dm_71";
     const std::string_view bytes = testing::demos::kOaDm1Protocol71;
     const size_t half = bytes.size() / 2;
@@ -545,18 +543,18 @@ TEST_F(TrayMenu, ADemoBeingRecordedIsReadOnceTheGameHasClosedIt) {
     DWORD written = 0;
     EXPECT_TRUE(WriteFile(demo, bytes.data(), static_cast<DWORD>(half), &written, nullptr));
     const std::string recording = "Wrax\nLast demo: ctf_14Dec26-104512.dm_71";
-    EXPECT_TRUE(WaitUntil([&] { return TipOf(ours[0]) == recording; })) << TipOf(ours[0]);
+    EXPECT_TRUE(WaitUntil([&] { return TipOf(icon) == recording; })) << TipOf(icon);
     // Passes go on while the game records.
     Sleep(4 * refreshIntervalMs_);
     ASSERT_TRUE(CaughtUp());
-    EXPECT_EQ(TipOf(ours[0]), recording);
+    EXPECT_EQ(TipOf(icon), recording);
     EXPECT_EQ(MenuItems(), MenuOf(true, false)) << "offered while it is recorded";
 
     EXPECT_TRUE(WriteFile(demo, bytes.data() + half, static_cast<DWORD>(bytes.size() - half),
                           &written, nullptr));
     CloseHandle(demo);
-    EXPECT_TRUE(WaitUntil([&] { return TipOf(ours[0]) == recording + " (oa_dm1, 0:03)"; }))
-        << TipOf(ours[0]);
+    EXPECT_TRUE(WaitUntil([&] { return TipOf(icon) == recording + " (oa_dm1, 0:03)"; }))
+        << TipOf(icon);
     std::optional<Moment> at = platform::ChangedAt(Path(relative));
     ASSERT_TRUE(at.has_value());
     EXPECT_EQ(MenuItems(),

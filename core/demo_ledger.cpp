@@ -94,7 +94,7 @@ DemoNews DemoLedger::Compare(const Scan& scan, FolderCache& cache) const {
             }
             news.appeared = true;
             if (IsDemo(entry.name)) {
-                news.lastDemo = folder + entry.name;
+                news.lastDemo = Cat({folder, entry.name});
             }
         }
     }

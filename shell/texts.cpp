@@ -14,21 +14,6 @@ namespace wrax {
 
 namespace {
 
-// The pieces one after another. Out of line and sized once: a chain of + inlines a temporary,
-// and its cleanup, for every piece.
-std::string Cat(std::initializer_list<std::string_view> parts) {
-    size_t size = 0;
-    for (std::string_view part : parts) {
-        size += part.size();
-    }
-    std::string text;
-    text.reserve(size);
-    for (std::string_view part : parts) {
-        text.append(part.data(), part.size());
-    }
-    return text;
-}
-
 // C strings, not views: a list of them is a constant table, not one built at each call.
 std::string JoinLines(std::initializer_list<const char*> lines) {
     std::string text;

@@ -1,5 +1,7 @@
 #include "ansi_text.h"
 
+#include <algorithm>
+
 #include "platform.h"
 
 namespace wrax {
@@ -79,6 +81,20 @@ bool SamePath(const std::string& a, const std::string& b) {
 bool IsAtOrBelow(const std::string& path, const std::string& folder) {
     const std::string folded = platform::FoldCase(folder);
     return platform::FoldCase(path).compare(0, folded.size(), folded) == 0;
+}
+
+// Filled in place: reserve and append bring more code than one string of the whole size.
+std::string Cat(std::initializer_list<std::string_view> parts) {
+    size_t size = 0;
+    for (std::string_view part : parts) {
+        size += part.size();
+    }
+    std::string text(size, '\0');
+    char* at = text.data();
+    for (std::string_view part : parts) {
+        at = std::copy(part.begin(), part.end(), at);
+    }
+    return text;
 }
 
 }  // namespace wrax

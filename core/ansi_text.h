@@ -3,6 +3,7 @@
 // '\' or a letter: KATAKANA SO is 83 5C, DO is 83 68.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -41,5 +42,9 @@ std::string_view FitHead(std::string_view text, size_t maxBytes);
 
 // The longest end of the text, in whole characters, that has at most maxBytes bytes.
 std::string_view FitTail(std::string_view text, size_t maxBytes);
+
+// The pieces one after another, as a chain of + gives them, but in one call: each + inlines a
+// temporary and its cleanup.
+std::string Cat(std::initializer_list<std::string_view> parts);
 
 }  // namespace wrax

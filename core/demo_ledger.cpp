@@ -92,7 +92,7 @@ DemoNews DemoLedger::Compare(const Scan& scan, FolderCache& cache) const {
             }
             news.appeared = true;
             if (IsDemo(entry.name)) {
-                news.demos.push_back(folder + entry.name);
+                news.demos.push_back(Cat({folder, entry.name}));
             }
         }
     }

@@ -208,7 +208,7 @@ std::string DemoStem(std::string_view prefix, std::string_view pattern, const Mo
         Cleaned(FormatDemoTime(moment, pattern.empty() ? kDefaultNameFormat : pattern), rules);
     // The time and the number are what keep demos apart, so the prefix gives way first.
     std::string stem = tail.size() < room
-                           ? std::string(FitHead(Cleaned(prefix, rules), room - tail.size())) + tail
+                           ? Cat({FitHead(Cleaned(prefix, rules), room - tail.size()), tail})
                            : std::string(FitTail(tail, room));
     if (!stem.empty() && rules.badFirstChars.find(stem.front()) != std::string::npos) {
         stem.front() = '_';

@@ -25,7 +25,7 @@ std::vector<std::string> DemosChangedSince(const GameInfo& game, const Scan& sca
         const std::string& folder = place.path;
         auto [first, last] = cache.FilesOnDisk(folder).StartingWith(folded);
         for (auto entry = first; entry != last; ++entry) {
-            std::string demo = folder + entry->name;
+            std::string demo = Cat({folder, entry->name});
             std::optional<platform::FileTime> time;
             if (IsRecordingEnding(std::string_view(entry->folded).substr(folded.size()), game) &&
                 (time = platform::FileTimeOf(demo)) && time->ticks > since) {

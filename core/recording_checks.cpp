@@ -43,7 +43,7 @@ void CheckGameDirs(const GameInfo& game, const GameRoot& root, FolderCache& cach
         };
         for (const auto& script : kScripts) {
             if (searchedFirst && holds(script.name)) {
-                GameDirFile file = {dir.path + script.name, root.client, dir.mod};
+                GameDirFile file = {Cat({dir.path, script.name}), root.client, dir.mod};
                 const std::string* text = cache.Text(file.path);
                 if (text != nullptr && IsWraxScript(*text)) {
                     checks.copies.push_back({std::move(file), script.kind});
@@ -53,7 +53,7 @@ void CheckGameDirs(const GameInfo& game, const GameRoot& root, FolderCache& cach
             }
         }
         if (game.savedConfig != nullptr && holds(game.savedConfig)) {
-            std::string path = dir.path + game.savedConfig;
+            std::string path = Cat({dir.path, game.savedConfig});
             const std::string* config = cache.Text(path);
             if (config != nullptr && RecordsByItself(*config)) {
                 checks.autoRecording.push_back({std::move(path), root.client, dir.mod});
@@ -162,7 +162,7 @@ std::vector<std::string> CutShortRecordings(const std::vector<std::string>& demo
                     0) {
                 continue;
             }
-            std::string path = folder + entry.name;
+            std::string path = Cat({folder, entry.name});
             std::optional<long long> age = platform::MillisecondsSinceChange(path);
             if (age && *age >= kStoppedGrowingMs && !heldOpen(path)) {
                 found.push_back(std::move(path));

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "ansi_text.h"
 #include "demo_name.h"
 #include "demo_ledger.h"
 #include "demo_search.h"
@@ -61,17 +62,18 @@ constexpr long long kJustWrittenMs = 5000;
 
 std::string UnpaddedText(const GameInfo& game, ScriptKind kind, const std::string& demoName) {
     std::string out;
-    AppendLine(out, std::string("// ") + kVersionText +
-                        (kind == ScriptKind::Stop ? " Stop" : " Start") + std::string(kHeaderEnd));
-    AppendLine(out, std::string("// ") + kMakerCopyright);
-    AppendLine(out, std::string("// ") + kMakerWebAddress);
-    AppendLine(out, std::string("// ") + kMakerEmail);
+    AppendLine(
+        out, Cat({"// ", kVersionText, kind == ScriptKind::Stop ? " Stop" : " Start", kHeaderEnd}));
+    AppendLine(out, Cat({"// ", kMakerCopyright}));
+    AppendLine(out, Cat({"// ", kMakerWebAddress}));
+    AppendLine(out, Cat({"// ", kMakerEmail}));
     AppendLine(out, "");
     AppendLine(out, "// Only brainless lamers copy the work of others...");
     AppendLine(out, "// Always be original and create your own material!");
     AppendLine(out, "");
     for (const ScriptLine& line : BodyOf(game, kind)) {
-        AppendLine(out, line.appendQuotedDemoName ? line.text + ('"' + demoName + '"') : line.text);
+        AppendLine(out,
+                   line.appendQuotedDemoName ? Cat({line.text, "\"", demoName, "\""}) : line.text);
     }
     return out;
 }
@@ -114,7 +116,7 @@ std::optional<std::string> RecordedName(const GameInfo& game, const std::string&
             continue;
         }
         // A line of its own, as UnpaddedText writes it: the command, then the name in quotes.
-        const std::string opening = "\r\n" + std::string(command.text) + '"';
+        const std::string opening = Cat({"\r\n", command.text, "\""});
         for (size_t at = bytes.find(opening); at != std::string::npos;
              at = bytes.find(opening, at + 1)) {
             const size_t name = at + opening.size();
@@ -135,7 +137,7 @@ std::string RedirectedWrite(const std::string& path, const std::string& bytes,
     if (localAppData.empty() || path.size() < 4 || path.compare(1, 2, ":\\") != 0) {
         return {};
     }
-    std::string copy = localAppData + "VirtualStore\\" + path.substr(3);
+    std::string copy = Cat({localAppData, "VirtualStore\\", std::string_view(path).substr(3)});
     std::optional<long long> age = platform::MillisecondsSinceChange(copy);
     return age && *age <= kJustWrittenMs && HoldsBytes(copy, bytes) ? copy : std::string();
 }

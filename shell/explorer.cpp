@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "ansi_text.h"
 #include "app_state.h"
 #include "test_hooks.h"
 
@@ -29,9 +30,9 @@ bool OpenInExplorer(const std::string& folder, const std::string& selected) {
     }
     // "/select," takes the quoted path with no space between; a folder goes without the
     // backslash that would stand before its closing quote and escape it.
-    std::string commandLine =
-        "\"" + explorer + "\" " +
-        (selected.empty() ? "\"" + WithoutLastChar(folder) + "\"" : "/select,\"" + selected + "\"");
+    std::string commandLine = selected.empty()
+                                  ? Cat({"\"", explorer, "\" \"", WithoutLastChar(folder), "\""})
+                                  : Cat({"\"", explorer, "\" /select,\"", selected, "\""});
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};

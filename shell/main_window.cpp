@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "about_box.h"
+#include "ansi_text.h"
 #include "control_ids.h"
 #include "dpi.h"
 #include "late_bound.h"
@@ -521,7 +522,7 @@ void MainWindow::SetFormat(const std::string& text) {
 void MainWindow::SetFolderBox(const GameInfo& game, const std::string& text) {
     const GameControls& controls = kGameControls[IndexOf(game)];
     SetControlText(controls.folderBox, text);
-    SetTooltip(controls.folderBox, std::string(RowOf(controls.folderBox).tooltip) + "\r\n" + text);
+    SetTooltip(controls.folderBox, Cat({RowOf(controls.folderBox).tooltip, "\r\n", text}));
     ShowFolderEnds();
 }
 
@@ -531,7 +532,7 @@ void MainWindow::FocusReady() {
 
 void MainWindow::SetNamePreview(const std::string& name) {
     for (ControlId box : {txtPrefix, txtFormat}) {
-        SetTooltip(box, std::string(RowOf(box).tooltip) + "\r\n" + NamePreviewLine(name));
+        SetTooltip(box, Cat({RowOf(box).tooltip, "\r\n", NamePreviewLine(name)}));
     }
 }
 

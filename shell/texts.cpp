@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
+#include <string_view>
 
 #include "ansi_text.h"
 #include "demo_name.h"
@@ -13,7 +14,8 @@ namespace wrax {
 
 namespace {
 
-std::string JoinLines(std::initializer_list<std::string> lines) {
+// C strings, not views: a list of them is a constant table, not one built at each call.
+std::string JoinLines(std::initializer_list<const char*> lines) {
     std::string text;
     for (auto line = lines.begin(); line != lines.end(); ++line) {
         if (line != lines.begin()) {
@@ -25,14 +27,13 @@ std::string JoinLines(std::initializer_list<std::string> lines) {
 }
 
 std::string TimeOfDay(const Moment& time) {
-    return ZeroPadded(time.hour, 2) + ':' + ZeroPadded(time.minute, 2) + ':' +
-           ZeroPadded(time.second, 2);
+    return FormatDemoTime(time, "hh:nn:ss");
 }
 
 // A day of any year and its time: a script left behind may be days old.
 std::string DayAndTime(const Moment& time) {
-    return ZeroPadded(time.year, 4) + '-' + ZeroPadded(time.month, 2) + '-' +
-           ZeroPadded(time.day, 2) + " at " + TimeOfDay(time);
+    // The pattern's yyyy leaves a year below 1000 unpadded.
+    return Cat({ZeroPadded(time.year, 4), FormatDemoTime(time, "-mm-dd at hh:nn:ss")});
 }
 
 // "C:\Quake3\baseq3\" was picked where "C:\Quake3\" was meant: the parent, or nothing.
@@ -47,34 +48,37 @@ std::optional<std::string> GameFolderAbove(const GameInfo& game, const std::stri
 // A game program without its base folder beside it: most often a folder other than the game's
 // was picked.
 std::string MissingBaseFolderHint(const GameInfo& game, const AppState& state) {
-    const std::string base = game.baseFolder;
-    return WithoutLastChar(state.*game.folder) + " has no " + base + " folder: pick the folder " +
-           game.displayName + " is installed in, the one that holds " + base + ".";
+    return Cat({WithoutLastChar(state.*game.folder), " has no ", game.baseFolder,
+                " folder: pick the folder ", game.displayName,
+                " is installed in, the one that holds ", game.baseFolder, "."});
+}
+
+// One type for every number: each type std::to_string is called with brings its own digit
+// loop and table.
+std::string Decimal(unsigned long long value) {
+    return std::to_string(value);
 }
 
 // Whole megabytes, rounded down: free room is never overstated.
 std::string Megabytes(unsigned long long bytes) {
     constexpr unsigned long long kMegabyte = 1024 * 1024;
-    return bytes < kMegabyte ? "less than 1 MB" : std::to_string(bytes / kMegabyte) + " MB";
+    return bytes < kMegabyte ? "less than 1 MB" : Cat({Decimal(bytes / kMegabyte), " MB"});
 }
 
 std::string StrayScriptLine(const StrayScript& script) {
-    std::string where;
-    if (script.client != nullptr) {
-        where = std::string(" in ") + script.client;
-    }
-    if (!script.mod.empty()) {
-        where += " when you play the mod " + script.mod;
-    }
-    return "Stray script: the game runs " + script.path + " instead of Wrax's" + where +
-           ", so it does not record under the names Wrax makes. Delete that file.";
+    const bool inPort = script.client != nullptr;
+    return Cat({"Stray script: the game runs ", script.path, " instead of Wrax's",
+                inPort ? " in " : "", inPort ? script.client : "",
+                script.mod.empty() ? "" : " when you play the mod ", script.mod,
+                ", so it does not record under the names Wrax makes. Delete that file."});
 }
 
 // Names joined by ", " and a last " and ".
 std::string Listed(const std::vector<std::string>& names) {
     std::string text;
     for (size_t i = 0; i < names.size(); ++i) {
-        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+        text += i == 0 ? "" : i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
     }
     return text;
 }
@@ -86,50 +90,53 @@ std::string RedirectLine(const GameInfo& game, const Redirect& redirect) {
     for (const ClientInfo& client : game.clients) {
         (client.readsVirtualStore ? see : blind).push_back(client.name);
     }
-    std::string text = "Redirected: Windows put these scripts in " +
-                       WithoutLastChar(std::string(FolderOf(redirect.to))) + " instead of " +
-                       WithoutLastChar(redirect.from) +
-                       ", as Wrax runs without administrator rights in a protected folder such "
-                       "as Program Files. " +
-                       Listed(see) + (see.size() == 1 ? " finds" : " find") + " them there; " +
-                       Listed(blind) + " read the game folder itself and do not.";
+    const std::string from = WithoutLastChar(redirect.from);
+    std::string text =
+        Cat({"Redirected: Windows put these scripts in ",
+             WithoutLastChar(std::string(FolderOf(redirect.to))), " instead of ", from,
+             ", as Wrax runs without administrator rights in a protected folder "
+             "such as Program Files. ",
+             Listed(see), see.size() == 1 ? " finds" : " find", " them there; ", Listed(blind),
+             " read the game folder itself and do not."});
     for (const GameDirFile& kept : redirect.keptForUser) {
-        text += " Wrax keeps them in " + WithoutLastChar(kept.path) + " too, which " + kept.client +
-                " searches first.";
+        text += Cat({" Wrax keeps them in ", WithoutLastChar(kept.path), " too, which ",
+                     kept.client, " searches first."});
     }
-    return text + " Move the game out of Program Files, or give your user write access to " +
-           WithoutLastChar(redirect.from) + ".";
+    return Cat({text, " Move the game out of Program Files, or give your user write access to ",
+                from, "."});
 }
 
 std::string AutoRecordingLine(const GameDirFile& config) {
-    return "Records by itself: " + config.path + " sets cl_autoRecordDemo" +
-           (config.mod.empty() ? "" : " for the mod " + config.mod) +
-           ", so the game starts a demo of its own at every map: the start key then answers "
-           "\"Already recording.\" and demos take the game's own names. Type "
-           "cl_autoRecordDemo 0 in the game's console.";
+    return Cat({"Records by itself: ", config.path, " sets cl_autoRecordDemo",
+                config.mod.empty() ? "" : " for the mod ", config.mod,
+                ", so the game starts a demo of its own at every map: the start key then answers "
+                "\"Already recording.\" and demos take the game's own names. Type "
+                "cl_autoRecordDemo 0 in the game's console."});
 }
 
 // Quake3e and oDFe rename "<name>.tmp" to "<name>.dm_<protocol>": 68 on a server of the
 // original protocol, 71 on one of Quake3e's own (ec-/Quake3e code/client/cl_main.c
 // CL_StopRecord_f).
 std::string CutShortLine(const std::string& path) {
-    return "Recording cut short: " + path +
-           " was never finished (the game crashed or was ended while recording), so the game "
-           "and demo tools do not list it. Rename it to end in .dm_68 instead of .tmp (.dm_71 "
-           "if the server ran Quake3e's own protocol) to keep it.";
+    return Cat({"Recording cut short: ", path,
+                " was never finished (the game crashed or was ended while recording), so the game "
+                "and demo tools do not list it. Rename it to end in .dm_68 instead of .tmp (.dm_71 "
+                "if the server ran Quake3e's own protocol) to keep it."});
 }
 
 std::string LowRoomLine(const LowRoom& low) {
-    return "Drive " + low.drive + " has " + Megabytes(low.freeBytes) +
-           " free: a long demo can take " + Megabytes(kLongRecordingBytes) +
-           ", and one cut short when the drive fills up is lost. Make room on " + low.drive + ".";
+    return Cat({"Drive ", low.drive, " has ", Megabytes(low.freeBytes),
+                " free: a long demo can take ", Megabytes(kLongRecordingBytes),
+                ", and one cut short when the drive fills up is lost. Make room on ", low.drive,
+                "."});
 }
 
 // Names joined by " and ".
 std::string GameNames(const std::vector<const GameInfo*>& games) {
     std::string names;
     for (const GameInfo* game : games) {
-        names += (names.empty() ? "" : " and ") + std::string(game->displayName);
+        names += names.empty() ? "" : " and ";
+        names += game->displayName;
     }
     return names;
 }
@@ -178,69 +185,73 @@ std::string AboutText() {
 }
 
 std::string BrowseTitle(const std::string& gameId) {
-    return "Please locate your " + gameId + " folder:";
+    return Cat({"Please locate your ", gameId, " folder:"});
 }
 
 std::string GameStateText(const GameInfo& game, const AppState& state, const GameOutcome& outcome,
                           const Moment& time) {
-    const std::string name = game.displayName;
+    const std::string_view name = game.displayName;
     const std::string& folder = state.*game.folder;
     switch (outcome.state) {
         case GameOutcome::State::Written: {
             // Where Windows put them, should it have redirected the write.
-            const std::string written = outcome.redirectedTo.empty()
-                                            ? state.*game.base
-                                            : std::string(FolderOf(outcome.redirectedTo));
-            return name + ": scripts written to " + written + " at " + TimeOfDay(time) + ".";
+            const std::string_view written =
+                outcome.redirectedTo.empty() ? state.*game.base : FolderOf(outcome.redirectedTo);
+            return Cat({name, ": scripts written to ", written, " at ", TimeOfDay(time), "."});
         }
         case GameOutcome::State::Failed: {
-            std::string text = name + ": cannot write " + outcome.failedPath + ": " +
-                               platform::ErrorText(outcome.error);
+            std::string text = Cat({name, ": cannot write ", outcome.failedPath, ": ",
+                                    platform::ErrorText(outcome.error)});
             if (platform::IsAccessDenied(outcome.error)) {
                 text +=
                     "\r\nWindows refused the write: the file is read-only, or your account "
                     "may not change files in this folder. Clear the read-only mark, or pick "
                     "a game folder you may write to.";
             } else if (outcome.baseFolderMissing) {
-                text += "\r\n" + MissingBaseFolderHint(game, state);
+                text += "\r\n";
+                text += MissingBaseFolderHint(game, state);
             }
             return text;
         }
         case GameOutcome::State::NotInstalled:
             break;
     }
-    std::string text = name + ": no game program in " + WithoutLastChar(folder) +
-                       ", so no scripts are written there.";
+    std::string text = Cat({name, ": no game program in ", WithoutLastChar(folder),
+                            ", so no scripts are written there."});
     if (std::optional<std::string> above = GameFolderAbove(game, folder)) {
-        text += "\r\nThis is the game's " + std::string(game.baseFolder) +
-                " folder: pick the folder above it, " + WithoutLastChar(*above) + ", instead.";
+        text += Cat({"\r\nThis is the game's ", game.baseFolder,
+                     " folder: pick the folder above it, ", WithoutLastChar(*above), ", instead."});
     }
     return text;
 }
 
 std::string UnwatchedFoldersLine(size_t count) {
-    return "Folders not watched (too many, or no change notification there): " +
-           std::to_string(count) + ". Wait " + std::to_string(kRefreshIntervalMs / 1000) +
-           " seconds after a recording in one of them before the next, or it may record over the "
-           "last demo.";
+    return Cat({"Folders not watched (too many, or no change notification there): ", Decimal(count),
+                ". Wait ", Decimal(kRefreshIntervalMs / 1000),
+                " seconds after a recording in one of them before the next, or it may record over "
+                "the last demo."});
 }
 
 std::string ChecksText(const GameInfo& game, const GameChecks& checks) {
     std::string text;
+    const auto add = [&text](const std::string& line) {
+        text += "\r\n";
+        text += line;
+    };
     if (checks.redirect) {
-        text += "\r\n" + RedirectLine(game, *checks.redirect);
+        add(RedirectLine(game, *checks.redirect));
     }
     for (const GameDirFile& config : checks.autoRecording) {
-        text += "\r\n" + AutoRecordingLine(config);
+        add(AutoRecordingLine(config));
     }
     for (const std::string& path : checks.cutShort) {
-        text += "\r\n" + CutShortLine(path);
+        add(CutShortLine(path));
     }
     for (const StrayScript& script : checks.strayScripts) {
-        text += "\r\n" + StrayScriptLine(script);
+        add(StrayScriptLine(script));
     }
     for (const LowRoom& low : checks.lowRoom) {
-        text += "\r\n" + LowRoomLine(low);
+        add(LowRoomLine(low));
     }
     return text;
 }
@@ -274,61 +285,67 @@ std::string NotIdledText(const std::string& baseFolder) {
     if (baseFolder.empty()) {
         return "";
     }
-    return "\r\nThe old folder's start script, " + baseFolder + kStartScriptName +
-           ", could not be made idle: playing from there still records under its last name, "
-           "over the last demo. Delete that file.";
+    return Cat({"\r\nThe old folder's start script, ", baseFolder, kStartScriptName,
+                ", could not be made idle: playing from there still records under its last name, "
+                "over the last demo. Delete that file."});
 }
 
 std::string IconTip(const std::vector<const GameInfo*>& failing,
                     const std::vector<const GameInfo*>& warned) {
     if (!failing.empty()) {
         return std::string(
-            FitHead("Wrax: cannot write " + GameNames(failing) + " scripts", kIconTipLength));
+            FitHead(Cat({"Wrax: cannot write ", GameNames(failing), " scripts"}), kIconTipLength));
     }
     if (!warned.empty()) {
         return std::string(
-            FitHead("Wrax: " + GameNames(warned) + " may lose a recording", kIconTipLength));
+            FitHead(Cat({"Wrax: ", GameNames(warned), " may lose a recording"}), kIconTipLength));
     }
     return "Wrax";
 }
 
 std::string TipWithLastDemo(const std::string& tip, const std::string& demo,
                             const std::string& summary) {
-    const std::string label = "\nLast demo: ";
-    const std::string cut = "...";
+    constexpr std::string_view label = "\nLast demo: ";
+    constexpr std::string_view cut = "...";
     // Fewer bytes of a name than this would not tell one demo from another.
     constexpr size_t kLeastShown = 16;
     if (demo.empty()) {
         return tip;
     }
     const size_t least = tip.size() + label.size() + std::min(demo.size(), kLeastShown);
-    const std::string held =
-        summary.empty() || least + summary.size() + 3 > kIconTipLength ? "" : " (" + summary + ")";
+    const std::string held = summary.empty() || least + summary.size() + 3 > kIconTipLength
+                                 ? std::string()
+                                 : Cat({" (", summary, ")"});
     const size_t used = tip.size() + label.size() + held.size();
     if (least > kIconTipLength) {
         return tip;
     }
     const size_t room = kIconTipLength - used;
     if (demo.size() <= room) {
-        return tip + label + demo + held;
+        return Cat({tip, label, demo, held});
     }
-    return tip + label + cut + std::string(FitTail(demo, room - cut.size())) + held;
+    return Cat({tip, label, cut, FitTail(demo, room - cut.size()), held});
 }
 
 std::string RecentDemoItem(size_t number, const std::string& demo, const std::string& summary,
                            const Moment& written) {
     // Ten's access key is its 0, as in the shell's own lists.
-    std::string item = number < 10 ? "&" + ZeroPadded(static_cast<int>(number), 1) + " " : "1&0 ";
+    std::string item = number < 10 ? Cat({"&", ZeroPadded(static_cast<int>(number), 1), " "})
+                                   : std::string("1&0 ");
     for (char c : summary.empty() ? demo : summary) {
-        item += c == '&' ? "&&" : std::string(1, c);
+        item += c;
+        if (c == '&') {
+            item += c;
+        }
     }
-    return item + " - " + FormatDemoTime(written, "d mmm hh:nn");
+    return Cat({item, " - ", FormatDemoTime(written, "d mmm hh:nn")});
 }
 
 std::string UnreadSettingsLine(const std::string& path) {
-    return "Cannot read the settings file " + path +
-           ": another program may hold it open. Wrax shows its defaults meanwhile and will not "
-           "write over the file; it reads it again at every pass and when it closes.";
+    return Cat(
+        {"Cannot read the settings file ", path,
+         ": another program may hold it open. Wrax shows its defaults meanwhile and will not "
+         "write over the file; it reads it again at every pass and when it closes."});
 }
 
 std::string UnreadSettingsTip() {
@@ -342,7 +359,7 @@ std::string NoAnswerText() {
 }
 
 std::string NamePreviewLine(const std::string& name) {
-    return "Next demo name: " + name;
+    return Cat({"Next demo name: ", name});
 }
 
 }  // namespace wrax

@@ -41,8 +41,9 @@ void DemoShelf::Take(const std::vector<std::string>& paths) {
 
 void DemoShelf::ReadFinished(const IsHeldOpen& heldOpen) {
     std::vector<std::string> moved;
-    for (const ShelvedDemo& demo : demos_) {
-        if (!demo.pending && !demo.finished) {
+    for (ShelvedDemo& demo : demos_) {
+        if (!demo.pending && demo.looksLeft > 0) {
+            --demo.looksLeft;
             std::optional<platform::FileTime> time = platform::FileTimeOf(demo.path);
             if (time && (time->bytes != demo.bytes || time->ticks != demo.ticks)) {
                 moved.push_back(demo.path);
@@ -64,7 +65,7 @@ void DemoShelf::ReadFinished(const IsHeldOpen& heldOpen) {
         demo->written = *written;
         demo->summary = DemoSummary(info);
         demo->pending = false;
-        demo->finished = info.read && info.ending == DemoEnding::Finished;
+        demo->looksLeft = info.read && info.ending == DemoEnding::Finished ? 0 : kUnfinishedLooks;
         ++demo;
     }
 }

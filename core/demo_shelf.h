@@ -15,6 +15,9 @@ namespace wrax {
 
 // As many as the icon's menu offers.
 inline constexpr size_t kShelvedDemos = 10;
+// How many passes in a row a demo read unfinished is looked at for a change before it is taken
+// for one that will not change: a game writing a demo writes every second or two.
+inline constexpr int kUnfinishedLooks = 6;
 
 struct ShelvedDemo {
     std::string path;
@@ -27,8 +30,8 @@ struct ShelvedDemo {
     std::string summary;
     // Still to read: the game held it open to write when last asked, or it is new.
     bool pending = true;
-    // Read whole, to the game's closing mark.
-    bool finished = false;
+    // Looks left for a change of a demo read before its game's closing mark; 0 once read whole.
+    int looksLeft = 0;
 };
 
 class DemoShelf {
@@ -37,10 +40,10 @@ class DemoShelf {
     // kept is kept in its place, to be read. A look at each one's size and time.
     void Take(const std::vector<std::string>& paths);
     // Reads each kept demo still to read that no program holds open any more; one gone is
-    // dropped. A demo read before it was finished is read again once its size or time moved: a
-    // game whose hold on it the system cannot show (one on another machine writing to a shared
-    // folder, or a native one beside Wine) may still have been writing. Nothing is asked of the
-    // disk while no demo is to read or unfinished.
+    // dropped. A demo read before it was finished is read again once its size or time moved,
+    // looked at kUnfinishedLooks times: a game whose hold on it the system cannot show (one on
+    // another machine writing to a shared folder, or a native one beside Wine) may still have
+    // been writing. Nothing is asked of the disk while no demo is to read or looked at.
     void ReadFinished(const IsHeldOpen& heldOpen = platform::IsHeldOpen);
 
     // Newest first, by the time each had when taken.

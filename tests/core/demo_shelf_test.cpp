@@ -91,18 +91,26 @@ TEST_F(DemoShelfTest, ADemoTheGameHoldsOpenIsReadOnceItIsLetGo) {
 }
 
 // Where the system cannot show the game's hold (a native engine beside Wine), a demo is read while
-// the game still writes it, and again once it has changed; a finished one is not asked about.
+// the game still writes it, and again once it has changed; a finished one is not looked at, and an
+// unfinished one that stays as it is only a few passes.
 TEST_F(DemoShelfTest, ADemoReadUnfinishedIsReadAgainOnceItChanged) {
-    shelf.Take({Demo("rec.dm_71", demos::kOaDm1Cut, 2), Demo("done.dm2", demos::kBox5s, 3)});
+    shelf.Take({Demo("rec.dm_71", demos::kOaDm1Cut, 2), Demo("done.dm2", demos::kBox5s, 3),
+                Demo("left.dm2", demos::kBoxCut, 4)});
     shelf.ReadFinished(kNoneHeld);
     EXPECT_EQ(Shelved(),
-              (std::vector<std::string>{"rec.dm_71: oa_dm1, cut short", "done.dm2: box, 0:04"}));
+              (std::vector<std::string>{"rec.dm_71: oa_dm1, cut short", "done.dm2: box, 0:04",
+                                        "left.dm2: box, cut short"}));
 
+    for (int pass = 1; pass < kUnfinishedLooks; ++pass) {
+        shelf.ReadFinished(kNoneHeld);
+    }
     Demo("rec.dm_71", demos::kOaDm1Protocol71, 1);
-    Demo("done.dm2", demos::kBoxCut, 0);
+    Demo("done.dm2", demos::kBoxCut, 1);
     shelf.ReadFinished(kNoneHeld);
-    EXPECT_EQ(Shelved(),
-              (std::vector<std::string>{"rec.dm_71: oa_dm1, 0:03", "done.dm2: box, 0:04"}));
+    Demo("left.dm2", demos::kBox5s, 0);
+    shelf.ReadFinished(kNoneHeld);
+    EXPECT_EQ(Shelved(), (std::vector<std::string>{"rec.dm_71: oa_dm1, 0:03", "done.dm2: box, 0:04",
+                                                   "left.dm2: box, cut short"}));
 }
 
 // Kept by path, size and time: taken again unchanged, a demo is not read again.

@@ -205,7 +205,7 @@ class Parser {
     PlayerSlots players_;
     long recorder_ = -1;
     bool started_ = false;
-    // Quake 2: what follows is not parsed (a disconnect, or a protocol read only in part).
+    // Quake 2: what follows is not parsed (a disconnect, or a protocol not read in full).
     bool stopped_ = false;
 
   private:

@@ -1,5 +1,5 @@
 // The demo reader. Every constant and format below is cited beside it from the clients' own
-// sources, as fetched for issue 35:
+// sources, as fetched when it was written:
 //   ioq3      ioquake/ioq3 (be7f0cf, 2026)
 //   quake3e   ec-/Quake3e (f8372fd); oDFe, JBustos22/oDFe (4abe21c), is Quake3e's code here
 //   cnq3      shubin/cnqc (25e5bb9), a fork of CNQ3 1.53; its demo code is CNQ3's
@@ -132,96 +132,9 @@ int32_t LittleLong(const unsigned char* p) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The bytes, streamed
+// What both games' parsers share
 
-// Read from the source this many bytes at a time; a block is parsed where it lies in the buffer,
-// so the largest block (q2pro's 32 KiB) must fit with room to spare. Past the buffer's end are
-// kPaddingBytes more, so the Huffman decoder may load 8 bytes from any position of a message.
-constexpr size_t kBufferBytes = 64 * 1024;
-constexpr size_t kPaddingBytes = 8;
-
-class Input {
-  public:
-    explicit Input(DemoSource& source)
-        : source_(source), buffer_(new char[kBufferBytes + kPaddingBytes]()) {}
-
-    // Makes `count` bytes (at most half the buffer) available at Data(); false when the file
-    // ends sooner or reading failed.
-    bool Ensure(size_t count) {
-        if (end_ - start_ >= count) {
-            return true;
-        }
-        if (failed_ || ended_) {
-            return false;
-        }
-        if (start_ + count > kBufferBytes) {
-            std::memmove(buffer_.get(), buffer_.get() + start_, end_ - start_);
-            end_ -= start_;
-            start_ = 0;
-        }
-        while (end_ - start_ < count) {
-            long got = source_.Read(buffer_.get() + end_, kBufferBytes - end_);
-            if (got <= 0) {
-                (got < 0 ? failed_ : ended_) = true;
-                return false;
-            }
-            end_ += static_cast<size_t>(got);
-        }
-        return true;
-    }
-    const unsigned char* Data() const {
-        return reinterpret_cast<const unsigned char*>(buffer_.get()) + start_;
-    }
-    void Skip(size_t count) { start_ += count; }
-    bool Failed() const { return failed_; }
-
-  private:
-    DemoSource& source_;
-    std::unique_ptr<char[]> buffer_;
-    size_t start_ = 0;
-    size_t end_ = 0;
-    bool failed_ = false;
-    bool ended_ = false;
-};
-
-// Each block's message, handed to the game's parser in turn.
 enum class BlockVerdict { Good, Bad };
-
-struct Framing {
-    size_t headerBytes;     // before the message; its last four are the message's length
-    uint32_t minimumBytes;  // of a message
-    uint32_t maximumBytes;
-};
-
-// Reads blocks until the end mark (a length of -1), the end of the file or a block the parser or
-// the framing does not allow; `block(message, size, first)` parses each. The ending says which.
-template <typename Parse>
-DemoEnding ReadBlocks(Input& in, const Framing& framing, Parse block) {
-    for (bool first = true;; first = false) {
-        if (!in.Ensure(framing.headerBytes)) {
-            return DemoEnding::CutShort;
-        }
-        int32_t length = LittleLong(in.Data() + framing.headerBytes - 4);
-        if (length == -1) {
-            return DemoEnding::Finished;
-        }
-        if (length < static_cast<int32_t>(framing.minimumBytes) ||
-            length > static_cast<int32_t>(framing.maximumBytes)) {
-            return DemoEnding::BadBlock;
-        }
-        auto size = static_cast<size_t>(length);
-        if (!in.Ensure(framing.headerBytes + size)) {
-            return DemoEnding::CutShort;
-        }
-        if (block(in.Data() + framing.headerBytes, size, first) == BlockVerdict::Bad) {
-            return DemoEnding::BadBlock;
-        }
-        in.Skip(framing.headerBytes + size);
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// What both games keep while reading
 
 // The players by slot, each name as shown, the last one a slot held: a player who left stays.
 class PlayerSlots {
@@ -255,41 +168,309 @@ class PlayerSlots {
     std::vector<char> spectators_;
 };
 
-// The frames' times, in milliseconds: the length is the last less the first, summed over the
-// maps (a time that goes back starts another).
-class Timeline {
+// A game's parser of whole blocks, which only the first and the last few blocks go through.
+class Parser {
   public:
-    void Add(int64_t time) {
-        if (!any_ || time < last_) {
-            Break();
+    Parser(DemoInfo& info, size_t slots) : info_(info), players_(slots) {}
+
+    // `first`: the file's first block, which must start the demo.
+    virtual BlockVerdict Block(const unsigned char* data, size_t size, bool first) = 0;
+
+    bool Started() const { return started_; }
+    // The first blocks are parsed up to the first frame's time, or as far as the parser can go.
+    bool HeadDone() const { return last_.has_value() || stopped_; }
+    // Blocks went unread since: the last time seen is not the demo's last.
+    void ForgetLast() { last_.reset(); }
+
+    void Finish() {
+        info_.players = players_.Players(recorder_);
+        // A time that went back is a later map's, whose frames count again: the time between is
+        // not known.
+        if (first_ && last_ && *last_ >= *first_) {
+            info_.lengthMs = static_cast<uint32_t>(std::min<int64_t>(*last_ - *first_, UINT32_MAX));
+        }
+    }
+
+  protected:
+    ~Parser() = default;
+
+    void Time(int64_t time) {
+        if (!first_) {
             first_ = time;
-            any_ = true;
         }
         last_ = time;
-        anyEver_ = true;
     }
-    void Break() {
-        if (any_) {
-            total_ += last_ - first_;
+
+    DemoInfo& info_;
+    PlayerSlots players_;
+    long recorder_ = -1;
+    bool started_ = false;
+    // Quake 2: what follows is not parsed (a disconnect, or a protocol not read in full).
+    bool stopped_ = false;
+
+  private:
+    std::optional<int64_t> first_;
+    std::optional<int64_t> last_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The blocks, streamed
+
+struct Framing {
+    size_t headerBytes;     // before the message; its last four are the message's length
+    uint32_t minimumBytes;  // of a message
+    uint32_t maximumBytes;
+};
+
+// Read from the source into a buffer that holds, after the last compaction, the blocks the tail
+// may still want (at most one largest block's bytes), the block being completed (at most another)
+// and at least 32 KiB more. Past its end are kPaddingBytes more, so the Huffman decoder may load a
+// few bytes past any message.
+constexpr size_t kBufferBytes = 96 * 1024;
+constexpr size_t kPaddingBytes = 8;
+// The last blocks parsed in full, for the last frame's time: a block without a frame (a Quake 2
+// disconnect, a Quake3e gamestate) may end the demo.
+constexpr size_t kTailBlocks = 4;
+// The walks at once over the blocks at hand, where each has kLaneBytes or more; a guessed start
+// is looked for within kGuessBytes, by kGuessSteps blocks.
+constexpr size_t kLanes = 4;
+constexpr size_t kLaneBytes = 4096;
+constexpr size_t kGuessBytes = 512;
+constexpr int kGuessSteps = 6;
+// How far ahead of a lane its bytes are asked for: the buffer was just written, mostly past the
+// first cache, and each step's load waits on the last.
+constexpr size_t kPrefetchBytes = 384;
+
+class Blocks {
+  public:
+    Blocks(DemoSource& source, const Framing& framing)
+        : source_(source),
+          framing_(framing),
+          header_(framing.headerBytes),
+          minimum_(framing.minimumBytes),
+          span_(framing.maximumBytes - framing.minimumBytes),
+          limit_(framing.headerBytes + framing.maximumBytes),
+          buffer_(new unsigned char[kBufferBytes + kPaddingBytes]()) {}
+
+    bool Failed() const { return failed_; }
+
+    // The first blocks parsed until the parser has its first frame's time, then only the framing
+    // of each block, then the last few blocks parsed. The ending is the framing's, or a bad block
+    // among those parsed.
+    DemoEnding Read(Parser& parser) {
+        const size_t header = framing_.headerBytes;
+        size_t size = 0;
+        for (bool first = true; first || !parser.HeadDone(); first = false) {
+            if (DemoEnding ending = Next(size); ending != kWhole) {
+                return ending;
+            }
+            if (parser.Block(buffer_.get() + pos_ + header, size, first) == BlockVerdict::Bad) {
+                return DemoEnding::BadBlock;
+            }
+            pos_ += header + size;
         }
-        any_ = false;
-    }
-    std::optional<uint32_t> Length() {
-        Break();
-        if (!anyEver_) {
-            return std::nullopt;
+        // The framing alone, as the clients check it when they play: -1 ends the demo, a length
+        // out of bounds is refused (ioq3 code/client/cl_main.c CL_ReadDemoMessage; q2pro
+        // src/client/demo.c read_next_message, yquake2 src/server/sv_send.c SV_NextDemoChunk).
+        // Where a block is not whole or not allowed, Next() fetches the rest or says how the demo
+        // ends.
+        DemoEnding ending;
+        do {
+            Walk();
+        } while ((ending = Next(size)) == kWhole);
+        size_t oldest = Oldest();
+        if (oldest > 0) {
+            parser.ForgetLast();
         }
-        return static_cast<uint32_t>(std::min<int64_t>(total_, UINT32_MAX));
+        for (size_t block = oldest; block < blocks_; ++block) {
+            const unsigned char* at = buffer_.get() + tail_[block % kTailBlocks];
+            auto length = static_cast<size_t>(LittleLong(at + header - 4));
+            if (parser.Block(at + header, length, false) == BlockVerdict::Bad) {
+                return DemoEnding::BadBlock;
+            }
+        }
+        return ending;
     }
 
   private:
-    bool any_ = false;
-    bool anyEver_ = false;
-    int64_t first_ = 0;
-    int64_t last_ = 0;
-    int64_t total_ = 0;
-};
+    // Where the block at `at` ends, by its framing alone; nothing where it is not whole or not
+    // allowed.
+    const unsigned char* After(const unsigned char* at, const unsigned char* end) const {
+        auto length = static_cast<uint32_t>(LittleLong(at + header_ - 4));
+        if (static_cast<size_t>(end - at) < header_ || length - minimum_ > span_ ||
+            length > static_cast<size_t>(end - at) - header_) {
+            return nullptr;
+        }
+        return at + header_ + length;
+    }
 
+    // A block's start before `limit`: where kGuessSteps blocks in a row frame well from a
+    // position at or after `from`, the end of the last. A walk from a wrong position that lands
+    // on a right one goes on as the right walk does, so the end of a few is better than the
+    // first.
+    const unsigned char* Guess(const unsigned char* from, const unsigned char* limit,
+                               const unsigned char* end) const {
+        for (const unsigned char* start = from; start < from + kGuessBytes; ++start) {
+            const unsigned char* at = start;
+            for (int step = 0; at != nullptr && step < kGuessSteps; ++step) {
+                at = After(at, end);
+            }
+            if (at != nullptr && at < limit) {
+                return at;
+            }
+        }
+        return nullptr;
+    }
+
+    // Walks the blocks at hand from pos_. Each block's start hangs on the last one's length, so a
+    // walk waits on each load in turn: where the bytes are many, up to kLanes walks go in step,
+    // from pos_ and from guessed starts, each up to the next one's start. A lane that lands on it
+    // proves the next one's walk the true one; pos_ ends where the first lane that does not ended.
+    void Walk() {
+        const unsigned char* const end = buffer_.get() + end_;
+        // Each lane's place and where it stops, as the place of a block's length (`field` bytes
+        // in), its blocks and the places of its last ones.
+        const size_t field = header_ - 4;
+        const unsigned char* at[kLanes];
+        const unsigned char* stop[kLanes];
+        const unsigned char* last[kLanes][kTailBlocks];
+        at[0] = buffer_.get() + pos_;
+        size_t used = 1;
+        size_t share = (end_ - pos_) / kLanes;
+        for (; share >= kLaneBytes && used < kLanes; ++used) {
+            const unsigned char* from = at[0] + used * share;
+            if ((at[used] = Guess(from, from + share, end)) == nullptr) {
+                break;
+            }
+        }
+        for (size_t lane = 0; lane < kLanes; ++lane) {
+            stop[lane] = (lane + 1 < used ? at[lane + 1] : end) + field;
+            at[lane] = (lane < used ? at[lane] : end) + field;
+        }
+        // A lane's next block, where it starts before the lane's stop, is whole and is allowed.
+        // Its length is loaded first, which the padding allows.
+        const uintptr_t lengthsEnd = reinterpret_cast<uintptr_t>(end) - 4;
+        const auto step = [&](const unsigned char*& place, size_t lane, size_t block) {
+            auto length = static_cast<uint32_t>(LittleLong(place));
+            if (place >= stop[lane] || length - minimum_ > span_ ||
+                reinterpret_cast<uintptr_t>(place) + length > lengthsEnd) {
+                return false;
+            }
+            last[lane][block % kTailBlocks] = place;
+            place += header_ + length;
+            __builtin_prefetch(place + kPrefetchBytes);
+            return true;
+        };
+        // In step while every lane takes a block, so the loads go at once: `stalled` lanes took
+        // one more than the rest before one could not.
+        size_t steps = 0;
+        size_t stalled = 0;
+        while (used == kLanes) {
+            size_t lane = 0;
+            while (lane < kLanes && step(at[lane], lane, steps)) {
+                ++lane;
+            }
+            if (lane < kLanes) {
+                stalled = lane;
+                break;
+            }
+            ++steps;
+        }
+        // Then each alone, in order, as far as the lanes before it prove it.
+        for (size_t lane = 0; lane < used; ++lane) {
+            size_t blocks = steps + (lane < stalled ? 1 : 0);
+            while (step(at[lane], lane, blocks)) {
+                ++blocks;
+            }
+            size_t counted = std::min(blocks, kTailBlocks);
+            blocks_ += blocks - counted;
+            for (size_t block = blocks - counted; block < blocks; ++block) {
+                tail_[blocks_++ % kTailBlocks] =
+                    static_cast<size_t>(last[lane][block % kTailBlocks] - field - buffer_.get());
+            }
+            pos_ = static_cast<size_t>(at[lane] - field - buffer_.get());
+            if (at[lane] != stop[lane]) {
+                break;
+            }
+        }
+    }
+
+    // Next()'s "a whole block is at pos_", which no demo ends with.
+    static constexpr auto kWhole = static_cast<DemoEnding>(-1);
+
+    // The block at pos_ by its framing, made whole in the buffer, its message's size in `size`;
+    // else how the demo ends there.
+    DemoEnding Next(size_t& size) {
+        const size_t header = framing_.headerBytes;
+        if (!Ensure(header)) {
+            return DemoEnding::CutShort;
+        }
+        int32_t length = LittleLong(buffer_.get() + pos_ + header - 4);
+        if (length == -1) {
+            return DemoEnding::Finished;
+        }
+        if (length < static_cast<int32_t>(framing_.minimumBytes) ||
+            length > static_cast<int32_t>(framing_.maximumBytes)) {
+            return DemoEnding::BadBlock;
+        }
+        size = static_cast<size_t>(length);
+        return Ensure(header + size) ? kWhole : DemoEnding::CutShort;
+    }
+
+    // The first of the last blocks the tail parses: the last kTailBlocks, as far back as one
+    // largest block's bytes from pos_ (the same whatever the source's chunks).
+    size_t Oldest() const {
+        size_t oldest = std::max(kept_, blocks_ - std::min(blocks_, kTailBlocks));
+        while (oldest < blocks_ && pos_ - tail_[oldest % kTailBlocks] > limit_) {
+            ++oldest;
+        }
+        return oldest;
+    }
+
+    // Makes `count` bytes (at most one largest block) available at pos_; false when the file
+    // ends sooner or reading failed.
+    bool Ensure(size_t count) {
+        while (end_ - pos_ < count) {
+            if (failed_ || ended_) {
+                return false;
+            }
+            // pos_ only grows, so a block too far back now is too far back at the end.
+            kept_ = Oldest();
+            size_t keep = kept_ < blocks_ ? tail_[kept_ % kTailBlocks] : pos_;
+            for (size_t block = kept_; block < blocks_; ++block) {
+                tail_[block % kTailBlocks] -= keep;
+            }
+            std::memmove(buffer_.get(), buffer_.get() + keep, end_ - keep);
+            end_ -= keep;
+            pos_ -= keep;
+            long got =
+                source_.Read(reinterpret_cast<char*>(buffer_.get()) + end_, kBufferBytes - end_);
+            if (got <= 0) {
+                (got < 0 ? failed_ : ended_) = true;
+                return false;
+            }
+            end_ += static_cast<size_t>(got);
+        }
+        return true;
+    }
+
+    DemoSource& source_;
+    const Framing& framing_;
+    const size_t header_;
+    const uint32_t minimum_;
+    const uint32_t span_;
+    const size_t limit_;
+    std::unique_ptr<unsigned char[]> buffer_;
+    size_t pos_ = 0;
+    size_t end_ = 0;
+    // The starts of the last blocks passed after the first ones; blocks_ counts them, kept_ is the
+    // first still in the buffer.
+    size_t tail_[kTailBlocks] = {};
+    size_t blocks_ = 0;
+    size_t kept_ = 0;
+    bool failed_ = false;
+    bool ended_ = false;
+};
 // ---------------------------------------------------------------------------------------------
 // Quake 3
 
@@ -479,12 +660,12 @@ class HuffmanMessage {
     const HuffmanDecoder& decoder_;
 };
 
-class Quake3Reader {
+class Quake3Reader final : public Parser {
   public:
-    explicit Quake3Reader(DemoInfo& info) : info_(info), players_(kQ3MaxClients) {}
+    explicit Quake3Reader(DemoInfo& info) : Parser(info, kQ3MaxClients) {}
 
     // The first block must hold the gamestate before any snapshot or svc_EOF.
-    BlockVerdict Block(const unsigned char* data, size_t size, bool /*first*/) {
+    BlockVerdict Block(const unsigned char* data, size_t size, bool /*first*/) override {
         HuffmanMessage message(data, size, decoder_);
         // Every message starts with the reliable acknowledge (ioq3 code/client/cl_parse.c
         // CL_ParseServerMessage), then its commands up to svc_EOF.
@@ -519,7 +700,7 @@ class Quake3Reader {
                     if (message.Bad()) {
                         return BlockVerdict::Bad;
                     }
-                    timeline_.Add(time);
+                    Time(time);
                     return BlockVerdict::Good;
                 }
                 case kSvcDownload:
@@ -538,20 +719,10 @@ class Quake3Reader {
         }
     }
 
-    bool Started() const { return started_; }
-
-    void Finish() {
-        info_.players = players_.Players(clientNum_);
-        info_.lengthMs = timeline_.Length();
-    }
-
   private:
     // ioq3 code/client/cl_parse.c CL_ParseGamestate: the command sequence, configstrings and
     // baselines up to svc_EOF, then the client number and the checksum feed.
     bool Gamestate(HuffmanMessage& message, bool initial) {
-        if (!initial) {
-            timeline_.Break();
-        }
         message.Long();
         size_t characters = 1;  // CL_ParseGamestate's dataCount starts at 1
         for (;;) {
@@ -590,7 +761,7 @@ class Quake3Reader {
             return false;
         }
         if (initial) {
-            clientNum_ = clientNum;
+            recorder_ = clientNum;
         }
         return true;
     }
@@ -625,7 +796,7 @@ class Quake3Reader {
 
     // A reliable command: its sequence and text (CL_ParseCommandString). "cs <index> "<text>""
     // changes a configstring (ioq3 code/server/sv_init.c SV_SendConfigstring): players who join
-    // later are kept from these.
+    // in a block parsed are kept from these.
     bool ServerCommand(HuffmanMessage& message) {
         message.Long();
         size_t length = message.String(text_, kQ3MaxStringChars);
@@ -669,12 +840,7 @@ class Quake3Reader {
                      Charset::Quake3);
     }
 
-    DemoInfo& info_;
     HuffmanDecoder decoder_;
-    PlayerSlots players_;
-    Timeline timeline_;
-    long clientNum_ = -1;
-    bool started_ = false;
     char text_[kQ3BigInfoString];
 };
 
@@ -818,26 +984,6 @@ size_t EntityDeltaBytes(uint32_t bits) {
     return bytes;
 }
 
-// Player state bits: yquake2 src/common/header/common.h PS_*, with the bytes
-// src/client/cl_parse.c CL_ParsePlayerstate reads for each.
-constexpr uint8_t kPlayerStateBytes[15] = {
-    1,  // PS_M_TYPE
-    6,  // PS_M_ORIGIN
-    6,  // PS_M_VELOCITY
-    1,  // PS_M_TIME
-    1,  // PS_M_FLAGS
-    2,  // PS_M_GRAVITY
-    6,  // PS_M_DELTA_ANGLES
-    3,  // PS_VIEWOFFSET
-    6,  // PS_VIEWANGLES
-    3,  // PS_KICKANGLES
-    4,  // PS_BLEND
-    1,  // PS_FOV
-    1,  // PS_WEAPONINDEX
-    7,  // PS_WEAPONFRAME: the frame, the gun's offset and angles
-    1,  // PS_RDFLAGS
-};
-
 // Sound bits: yquake2 src/common/header/common.h SND_*.
 enum : int {
     kSndVolume = 1 << 0,
@@ -895,11 +1041,11 @@ class ByteMessage {
     bool bad_ = false;
 };
 
-class Quake2Reader {
+class Quake2Reader final : public Parser {
   public:
-    explicit Quake2Reader(DemoInfo& info) : info_(info), players_(kQ2MaxClients) {}
+    explicit Quake2Reader(DemoInfo& info) : Parser(info, kQ2MaxClients) {}
 
-    BlockVerdict Block(const unsigned char* data, size_t size, bool first) {
+    BlockVerdict Block(const unsigned char* data, size_t size, bool first) override {
         if (stopped_) {
             return BlockVerdict::Good;
         }
@@ -917,18 +1063,15 @@ class Quake2Reader {
                 // r1q2 client/cl_parse.c CL_ParseServerMessage: the top three bits are extra.
                 command &= 0x1F;
             }
+            if (command == kQ2Frame && protocol_ == kQ2Protocol) {
+                // The block is read up to the frame's time, as Quake 3's up to the snapshot's.
+                return Frame(message) ? BlockVerdict::Good : BlockVerdict::Bad;
+            }
             if (!Command(message, command) || message.Bad()) {
                 return BlockVerdict::Bad;
             }
         }
         return BlockVerdict::Good;
-    }
-
-    bool Started() const { return protocol_ != 0; }
-
-    void Finish() {
-        info_.players = players_.Players(playerNum_);
-        info_.lengthMs = timeline_.Length();
     }
 
   private:
@@ -989,7 +1132,7 @@ class Quake2Reader {
             case kQ2Sound:
                 return Sound(message);
             case kQ2SpawnBaseline:
-                return Entity(message, true) >= 0;
+                return Baseline(message);
             case kQ2Download: {
                 // src/client/cl_download.c CL_ParseDownload: size, percent, the bytes; -1 none.
                 int size = message.Short();
@@ -999,8 +1142,6 @@ class Quake2Reader {
                 }
                 return size >= -1;
             }
-            case kQ2Frame:
-                return Frame(message);
             default:
                 // svc_playerinfo and the packet entities outside a frame: "Out of place frame
                 // data"; anything else: "Illegible server message".
@@ -1033,15 +1174,15 @@ class Quake2Reader {
             }
         }
         if (!initial) {
-            timeline_.Break();  // another map: its frames count from 0 again
-            return true;
+            return true;  // another map: its frames count from 0 again
         }
+        started_ = true;
         protocol_ = protocol;
         configstrings_ = extended ? kQ2proExtendedConfigstrings : kQ2Configstrings;
         info_.protocol = protocol;
         info_.mod = Shown(gameDir, kDemoModBytes, Charset::Quake2);
         info_.title = Shown(title, kDemoTitleBytes, Charset::Quake2);
-        playerNum_ = playerNum;
+        recorder_ = playerNum;
         return true;
     }
 
@@ -1097,9 +1238,8 @@ class Quake2Reader {
         return true;
     }
 
-    // CL_ParseEntityBits and CL_ParseDelta: the entity's number, or -1 when bad. A baseline's
-    // number may be any (CL_ParseBaseline); in a frame it is at most MAX_CL_ENTNUM.
-    static int Entity(ByteMessage& message, bool baseline) {
+    // CL_ParseBaseline: CL_ParseEntityBits, then CL_ParseDelta's fields.
+    static bool Baseline(ByteMessage& message) {
         uint32_t bits = static_cast<uint32_t>(message.Byte());
         if (bits & kUMoreBits1) {
             bits |= static_cast<uint32_t>(message.Byte()) << 8;
@@ -1110,19 +1250,13 @@ class Quake2Reader {
         if (bits & kUMoreBits3) {
             bits |= static_cast<uint32_t>(message.Byte()) << 24;
         }
-        int number = (bits & kUNumber16) ? message.Short() : message.Byte();
-        if (message.Bad() || (!baseline && (number < 0 || number > kQ2MaxEntity))) {
-            return -1;
-        }
-        // Number 0 ends the entities, a removed one has no fields (CL_ParsePacketEntities).
-        if (baseline || (number != 0 && !(bits & kURemove))) {
-            message.Skip(EntityDeltaBytes(bits));
-        }
-        return message.Bad() ? -1 : number;
+        message.Skip((bits & kUNumber16) ? 2 : 1);
+        message.Skip(EntityDeltaBytes(bits));
+        return !message.Bad();
     }
 
-    // CL_ParseFrame: the server frame, the delta frame, the suppress count, the area bits, then
-    // svc_playerinfo with the player state and svc_packetentities with the entities.
+    // CL_ParseFrame: the server frame first, then the delta frame, the suppress count and the
+    // area bits' length; what follows them is not read.
     bool Frame(ByteMessage& message) {
         int32_t serverFrame = message.Long();
         message.Long();
@@ -1131,44 +1265,13 @@ class Quake2Reader {
         if (message.Bad() || serverFrame < 0 || areaBytes > kQ2MaxAreaBytes) {
             return false;  // q2pro: "currentframe < 0", "invalid areabits length"
         }
-        message.Skip(static_cast<size_t>(areaBytes));
-        if (message.Byte() != kQ2PlayerInfo) {
-            return false;  // "not playerinfo"
-        }
-        // CL_ParsePlayerstate: the flags, their fields, then the stats' bits and stats.
-        auto flags = static_cast<uint32_t>(message.Short());
-        size_t bytes = 0;
-        for (int bit = 0; bit < 15; ++bit) {
-            bytes += (flags >> bit & 1) ? kPlayerStateBytes[bit] : 0;
-        }
-        message.Skip(bytes);
-        auto stats = static_cast<uint32_t>(message.Long());
-        message.Skip(2 * static_cast<size_t>(std::popcount(stats)));
-        if (message.Byte() != kQ2PacketEntities) {
-            return false;  // "not packetentities"
-        }
-        // CL_ParsePacketEntities: entities up to number 0.
-        for (;;) {
-            int number = Entity(message, false);
-            if (number < 0) {
-                return false;
-            }
-            if (number == 0) {
-                break;
-            }
-        }
         // yquake2: cl.frame.servertime = serverframe * 100.
-        timeline_.Add(static_cast<int64_t>(serverFrame) * 100);
+        Time(static_cast<int64_t>(serverFrame) * 100);
         return true;
     }
 
-    DemoInfo& info_;
-    PlayerSlots players_;
-    Timeline timeline_;
     Q2Configstrings configstrings_ = kQ2Configstrings;
     int protocol_ = 0;
-    long playerNum_ = -1;
-    bool stopped_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -1196,23 +1299,15 @@ class FileSource final : public DemoSource {
     platform::SharedFileReader& file_;
 };
 
-template <typename Reader>
-DemoInfo ReadWith(DemoKind kind, DemoSource& source, const Framing& framing) {
-    DemoInfo info;
-    info.kind = kind;
-    auto reader = std::make_unique<Reader>(info);
-    Input in(source);
-    info.ending = ReadBlocks(in, framing, [&](const unsigned char* data, size_t size, bool first) {
-        return reader->Block(data, size, first);
-    });
-    if (in.Failed() || !reader->Started()) {
-        DemoInfo none;
-        none.kind = kind;
-        return none;
+// Whether the demo was read; the parser fills the info as it goes.
+bool ReadWith(Parser& parser, DemoInfo& info, DemoSource& source, const Framing& framing) {
+    Blocks blocks(source, framing);
+    info.ending = blocks.Read(parser);
+    if (blocks.Failed() || !parser.Started()) {
+        return false;
     }
-    reader->Finish();
-    info.read = true;
-    return info;
+    parser.Finish();
+    return info.read = true;
 }
 
 }  // namespace
@@ -1236,8 +1331,22 @@ std::optional<DemoKind> DemoKindOf(std::string_view fileName) {
 }
 
 DemoInfo ReadDemo(DemoKind kind, DemoSource& source) {
-    return kind == DemoKind::Quake3 ? ReadWith<Quake3Reader>(kind, source, kQuake3Framing)
-                                    : ReadWith<Quake2Reader>(kind, source, kQuake2Framing);
+    DemoInfo info;
+    bool read;
+    if (kind == DemoKind::Quake3) {
+        auto reader = std::make_unique<Quake3Reader>(info);
+        read = ReadWith(*reader, info, source, kQuake3Framing);
+    } else {
+        Quake2Reader reader(info);
+        read = ReadWith(reader, info, source, kQuake2Framing);
+    }
+    if (!read) {
+        DemoInfo none;
+        none.kind = kind;
+        return none;
+    }
+    info.kind = kind;
+    return info;
 }
 
 DemoInfo ReadDemo(DemoKind kind, std::string_view bytes) {

@@ -4,8 +4,11 @@
 // protocol 34; r1q2's protocol 35 and q2pro's extended protocols as far as demo_info.cpp says.
 //
 // The reader only reads. It takes the bytes in order from a small source, so a file is streamed
-// in bounded memory (under 100 KB: a 64 KB buffer, a 4 KB decoding table, the players' names,
-// whatever the file claims), and it stops at the first block the game itself would not play.
+// in bounded memory (under 130 KB: a 96 KB buffer, a 4 KB decoding table, the players' names,
+// whatever the file claims). It parses in full only the first blocks, up to the first frame (the
+// gamestate or server data, where the map, server, mod and players are), and the last few (for
+// the last frame's time); of every block between it checks only the framing the game checks when
+// it plays, so a block between them that the game would refuse for its contents is not seen.
 // Anything it cannot place is "not read".
 #pragma once
 
@@ -50,7 +53,8 @@ enum class DemoEnding {
     Finished,
     // The file ends without it: the game was killed, crashed, or is still writing.
     CutShort,
-    // A block the protocol does not allow: the game stops playing there.
+    // A block the protocol does not allow: the game stops playing there. Only a block's framing
+    // is checked between the first and the last few blocks.
     BadBlock,
 };
 
@@ -73,10 +77,13 @@ struct DemoInfo {
     std::string gameName;
     // Quake 3's g_gametype, whose meaning is the game code's; nothing where the demo has none.
     std::optional<int> gameType;
+    // Those of the first blocks (Quake 3's gamestate, Quake 2's configstrings) and of the last
+    // few; a player who joins between them and leaves before the end is not there.
     std::vector<DemoPlayer> players;
     // From the first frame's time to the last one's (Quake 3's snapshot serverTime, Quake 2's
-    // server frame at 100 ms), summed over the maps of a demo that spans several; nothing where
-    // no frame could be read.
+    // server frame at 100 ms). Over a demo that spans several maps it is the last map's last frame
+    // less the first map's first; nothing where that goes back (Quake 2 counts frames from 0 on
+    // each map), where no frame could be read, or where the last few blocks hold none.
     std::optional<uint32_t> lengthMs;
     DemoEnding ending = DemoEnding::CutShort;
 };

@@ -599,8 +599,8 @@ void ExpectOaDm1(const DemoInfo& info) {
     EXPECT_EQ(info.mod, "baseq3");
     EXPECT_EQ(info.gameName, "baseoa");
     EXPECT_EQ(info.gameType, 0);
-    // "^2Rec^7order", and the bot that joined while recording.
-    EXPECT_EQ(Names(info), (std::vector<std::string>{"Recorder (recorder)", "Sarge"}));
+    // "^2Rec^7order"; the bot that joined a second in did so between the blocks parsed.
+    EXPECT_EQ(Names(info), std::vector<std::string>{"Recorder (recorder)"});
 }
 
 TEST(DemoInfo, Quake3Protocol71Demo) {
@@ -665,8 +665,8 @@ std::vector<int32_t> SnapshotTimesByTreeWalk(std::string_view file) {
 TEST(DemoInfo, Quake3DemoWithBotsFighting) {
     DemoInfo info = ReadDemo(DemoKind::Quake3, demos::kOaDm1Bots);
     ASSERT_TRUE(info.read);
-    EXPECT_EQ(Names(info), (std::vector<std::string>{"Recorder (recorder)", "Sarge", "Grunt",
-                                                     "Major", "Tony", "Kyonshi"}));
+    // The bots joined 0.2 s in, between the blocks parsed.
+    EXPECT_EQ(Names(info), std::vector<std::string>{"Recorder (recorder)"});
     EXPECT_EQ(info.lengthMs, 6000u);
     EXPECT_EQ(info.ending, DemoEnding::Finished);
 }
@@ -770,7 +770,7 @@ TEST(DemoInfo, StopsAtABlockClaimingMoreThanTheProtocolAllows) {
     DemoInfo info = ReadDemo(DemoKind::Quake3, source);
     EXPECT_TRUE(info.read);
     EXPECT_EQ(info.ending, DemoEnding::BadBlock);
-    EXPECT_LE(source.Given(), start.size() + 65536);
+    EXPECT_LE(source.Given(), start.size() + 96 * 1024);
 
     // A Quake 2 block beyond q2pro's 32 KiB.
     std::string q2 = std::string(demos::kBox5s.substr(0, demos::kBox5s.size() - 4)) + Int32(0x8001);
@@ -863,8 +863,8 @@ TEST(DemoInfo, Quake3Protocol71CommandsAfterTheSnapshot) {
 
 TEST(DemoInfo, Quake3eAndODfeGamestateInTheMiddle) {
     // Quake3e (and oDFe, its fork) write a gamestate again where the map changes, with the
-    // server commands still pending before it (code/client/cl_main.c CL_WriteGamestate); each
-    // map's snapshots count from its first.
+    // server commands still pending before it (code/client/cl_main.c CL_WriteGamestate). The
+    // length runs from the first map's first snapshot to the last map's last.
     Q3Gamestate second;
     second.configstrings = {{0, "\\mapname\\q3dm6\\sv_hostname\\Other"}};
     second.commandsBefore = {"print \"next map\n\""};
@@ -874,7 +874,7 @@ TEST(DemoInfo, Quake3eAndODfeGamestateInTheMiddle) {
                        Q3Block(5, SnapshotMessage(9500)) + kQ3End;
     DemoInfo info = ReadDemo(DemoKind::Quake3, file);
     EXPECT_EQ(info.map, "q3dm17");  // the first map's
-    EXPECT_EQ(info.lengthMs, 2500u);
+    EXPECT_EQ(info.lengthMs, 8500u);
     EXPECT_EQ(info.ending, DemoEnding::Finished);
 }
 
@@ -888,6 +888,22 @@ TEST(DemoInfo, Quake3PlayersWhoJoinLater) {
     DemoInfo info = ReadDemo(DemoKind::Quake3, file);
     EXPECT_EQ(Names(info),
               (std::vector<std::string>{"Anarki", "LateComer", "Me (recorder)", "Renamed"}));
+}
+
+TEST(DemoInfo, PlayersAreThoseOfTheBlocksParsed) {
+    // Someone joining in a block between the first and the last few is not seen; in one of the
+    // last few, he is.
+    std::string file = Q3Block(0, GamestateMessage(OrdinaryGamestate())) +
+                       Q3Block(1, SnapshotMessage(1000)) +
+                       Q3Block(2, SnapshotMessage(1050, {"cs 547 \"n\\Between\\t\\0\""}));
+    for (int i = 3; i < 12; ++i) {
+        file += Q3Block(i, SnapshotMessage(1000 + 50 * i));
+    }
+    file += Q3Block(12, SnapshotMessage(1600, {"cs 548 \"n\\AtTheEnd\\t\\0\""})) + kQ3End;
+    DemoInfo info = ReadDemo(DemoKind::Quake3, file);
+    EXPECT_EQ(Names(info), (std::vector<std::string>{"Anarki", "Me (recorder)", "AtTheEnd",
+                                                     "Watcher (spectator)"}));
+    EXPECT_EQ(info.lengthMs, 600u);
 }
 
 TEST(DemoInfo, WhatIsShownOfTexts) {
@@ -972,7 +988,7 @@ TEST(DemoInfo, Quake2EveryMessageOfProtocol34) {
     m.Byte(kQ2Download).Short(-1).Byte(0).Byte(kQ2Download).Short(3).Byte(50).Zeros(3);
     // A frame whose player state has every field and two stats, and two entities: one with
     // origin and event, one removed (CL_ParseFrame, CL_ParsePlayerstate,
-    // CL_ParsePacketEntities).
+    // CL_ParsePacketEntities); the reader reads it up to its number.
     m.Byte(kQ2Frame).Long(100).Long(-1).Byte(0).Byte(4).Zeros(4).Byte(kQ2PlayerInfo);
     m.Short(0x7FFF).Zeros(1 + 6 + 6 + 1 + 1 + 2 + 6 + 3 + 6 + 3 + 4 + 1 + 1 + 7 + 1);
     m.Long(0x80000001).Short(100).Short(5);
@@ -992,7 +1008,7 @@ TEST(DemoInfo, Quake2EveryMessageOfProtocol34) {
     EXPECT_EQ(info.ending, DemoEnding::Finished);
 }
 
-TEST(DemoInfo, Quake2MapChangeStartsTheFramesAgain) {
+TEST(DemoInfo, Quake2MapChangeStartsTheFramesAgainSoTheLengthIsNotKnown) {
     Q2Message change;
     ServerData(change, 34, "ctf", 1, "Next");
     std::string file = Q2Demo(34, {50, 60}, false) + Q2Block(change.Bytes());
@@ -1003,7 +1019,8 @@ TEST(DemoInfo, Quake2MapChangeStartsTheFramesAgain) {
     DemoInfo info = ReadDemo(DemoKind::Quake2, file + kQ2End);
     EXPECT_EQ(info.map, "q2dm1");
     EXPECT_EQ(info.title, "The Edge");
-    EXPECT_EQ(info.lengthMs, 1500u);
+    EXPECT_FALSE(info.lengthMs);  // frame 8 is before frame 50
+    EXPECT_EQ(info.ending, DemoEnding::Finished);
 }
 
 TEST(DemoInfo, Quake2DisconnectEndsWhatPlays) {
@@ -1057,6 +1074,163 @@ TEST(DemoInfo, Q2proExtendedProtocolAsFarAsItsSourceAllows) {
         EXPECT_EQ(Names(info), std::vector<std::string>{"Ranger (recorder)"});
         EXPECT_FALSE(info.lengthMs);
         EXPECT_EQ(info.ending, DemoEnding::CutShort);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Long demos: only the first blocks and the last few are parsed, the rest by their framing
+
+// A snapshot at `serverTime` padded with `nops` svc_nop before it, so blocks differ in size.
+std::string PaddedSnapshot(int32_t serverTime, int nops, const std::string& command = {}) {
+    Q3Message m;
+    m.Long(7);
+    for (int i = 0; i < nops; ++i) {
+        m.Byte(kSvcNop);
+    }
+    if (!command.empty()) {
+        m.Byte(kSvcServerCommand).Long(100).String(command);
+    }
+    m.Byte(kSvcSnapshot).Long(serverTime).Byte(0).Byte(kSvcEof);
+    return m.Bytes();
+}
+
+// A frame at `serverFrame` after `prints` svc_print messages mostly of zeros, so blocks differ in
+// size and hold many runs of bytes that frame like lengths.
+std::string PaddedFrame(int32_t serverFrame, int prints) {
+    Q2Message m;
+    for (int i = 0; i < prints; ++i) {
+        m.Byte(kQ2Print).Byte(0).String("");
+    }
+    return Frame(m, serverFrame).Bytes();
+}
+
+struct LongCase {
+    const char* what;
+    // Changes the blocks after the first, and what follows them (the end mark).
+    std::function<void(std::vector<std::string>&, std::string& after)> change;
+    DemoEnding ending;
+    std::optional<uint32_t> lengthMs;
+};
+
+// `blocks` messages after the first block, in sizes that vary.
+std::vector<std::string> LongMessages(DemoKind kind, int blocks) {
+    std::vector<std::string> messages;
+    for (int i = 0; i < blocks; ++i) {
+        int padding = (i * 7919) % 5 == 0 ? 900 : (i * 31) % 40;
+        messages.push_back(kind == DemoKind::Quake3 ? PaddedSnapshot(1000 + 50 * i, padding)
+                                                    : PaddedFrame(10 + i, padding));
+    }
+    return messages;
+}
+
+// The demo, changed, checked as a whole and in chunks.
+void ExpectLongDemo(DemoKind kind, std::vector<std::string> messages, const LongCase& test) {
+    bool quake3 = kind == DemoKind::Quake3;
+    std::string after = quake3 ? kQ3End : kQ2End;
+    test.change(messages, after);
+    std::string file =
+        quake3 ? Q3Block(0, GamestateMessage(OrdinaryGamestate())) : Q2Demo(34, {}, false);
+    for (size_t i = 0; i < messages.size(); ++i) {
+        file += quake3 ? Q3Block(static_cast<int32_t>(i + 1), messages[i]) : Q2Block(messages[i]);
+    }
+    file += after;
+    DemoInfo info = ReadDemo(kind, file);
+    ASSERT_TRUE(info.read) << test.what;
+    EXPECT_EQ(info.ending, test.ending) << test.what;
+    EXPECT_EQ(info.lengthMs, test.lengthMs) << test.what;
+    for (size_t chunk : {7u, 4096u, 40000u}) {
+        ChunkSource source(file, chunk);
+        DemoInfo chunked = ReadDemo(kind, source);
+        EXPECT_EQ(chunked.ending, test.ending) << test.what << ", chunks of " << chunk;
+        EXPECT_EQ(chunked.lengthMs, test.lengthMs) << test.what << ", chunks of " << chunk;
+    }
+}
+
+TEST(DemoInfo, LongQuake3DemosByTheirFraming) {
+    constexpr int kBlocks = 1500;
+    constexpr uint32_t kAll = 50 * (kBlocks - 1);
+    Q3Message unknown;
+    unknown.Long(1).Byte(11);
+    const std::string bad = unknown.Bytes();
+    Q3Message print;
+    print.Long(7).Byte(kSvcServerCommand).Long(5).String("print \"hi\"").Byte(kSvcEof);
+    const std::string noSnapshot = print.Bytes();
+    auto at = [](int block, std::string message) {
+        return [block, message](std::vector<std::string>& blocks, std::string&) {
+            blocks[static_cast<size_t>(block)] = message;
+        };
+    };
+    auto cut = [](int block, const std::string& raw) {
+        return [block, raw](std::vector<std::string>& blocks, std::string& after) {
+            blocks.resize(static_cast<size_t>(block));
+            after = raw;
+        };
+    };
+    const LongCase cases[] = {
+        {"every block good", [](auto&, auto&) {}, DemoEnding::Finished, kAll},
+        {"the end mark in the middle", cut(700, kQ3End + "junk"), DemoEnding::Finished, 50 * 699},
+        {"a length past 16384 in the middle", cut(701, Int32(9) + Int32(16385)),
+         DemoEnding::BadBlock, 50 * 700},
+        {"an empty block in the middle", cut(702, Int32(9) + Int32(0) + kQ3End),
+         DemoEnding::BadBlock, 50 * 701},
+        {"cut short in the middle of a block", cut(703, Q3Block(9, bad + "xxxxxxxx").substr(0, 12)),
+         DemoEnding::CutShort, 50 * 702},
+        {"cut short in a block's header", cut(704, "\x01\x02\x03"), DemoEnding::CutShort, 50 * 703},
+        {"a bad message in the middle, framed well", at(600, bad), DemoEnding::Finished, kAll},
+        {"a bad message among the last", at(kBlocks - 2, bad), DemoEnding::BadBlock,
+         50 * (kBlocks - 3)},
+        {"the last two without a snapshot",
+         [&](std::vector<std::string>& blocks, std::string&) {
+             blocks[kBlocks - 1] = blocks[kBlocks - 2] = noSnapshot;
+         },
+         DemoEnding::Finished, 50 * (kBlocks - 3)},
+        {"the last four without a snapshot",
+         [&](std::vector<std::string>& blocks, std::string&) {
+             for (int i = 1; i <= 4; ++i) {
+                 blocks[kBlocks - i] = noSnapshot;
+             }
+         },
+         DemoEnding::Finished, std::nullopt},
+        {"a time before the first at the end", at(kBlocks - 1, PaddedSnapshot(500, 0)),
+         DemoEnding::Finished, std::nullopt},
+    };
+    const std::vector<std::string> messages = LongMessages(DemoKind::Quake3, kBlocks);
+    for (const LongCase& test : cases) {
+        ExpectLongDemo(DemoKind::Quake3, messages, test);
+    }
+}
+
+TEST(DemoInfo, LongQuake2DemosByTheirFraming) {
+    constexpr int kBlocks = 3000;
+    constexpr uint32_t kAll = 100 * (kBlocks - 1);
+    auto cut = [](int block, const std::string& raw) {
+        return [block, raw](std::vector<std::string>& blocks, std::string& after) {
+            blocks.resize(static_cast<size_t>(block));
+            after = raw;
+        };
+    };
+    const LongCase cases[] = {
+        {"every block good", [](auto&, auto&) {}, DemoEnding::Finished, kAll},
+        {"empty blocks, which the game plays",
+         [](std::vector<std::string>& blocks, std::string&) {
+             for (int i = 1000; i < 1100; ++i) {
+                 blocks[static_cast<size_t>(i)].clear();
+             }
+         },
+         DemoEnding::Finished, kAll},
+        {"the end mark in the middle", cut(1500, kQ2End + "junk"), DemoEnding::Finished,
+         100 * 1499},
+        {"a length past 32 KiB in the middle", cut(1501, Int32(0x8001)), DemoEnding::BadBlock,
+         100 * 1500},
+        {"cut short in the middle of a block", cut(1502, Int32(40) + "abc"), DemoEnding::CutShort,
+         100 * 1501},
+        {"a command byte of 21 among the last",
+         [](std::vector<std::string>& blocks, std::string&) { blocks[kBlocks - 3] = "\x15"; },
+         DemoEnding::BadBlock, 100 * (kBlocks - 4)},
+    };
+    const std::vector<std::string> messages = LongMessages(DemoKind::Quake2, kBlocks);
+    for (const LongCase& test : cases) {
+        ExpectLongDemo(DemoKind::Quake2, messages, test);
     }
 }
 
@@ -1117,19 +1291,6 @@ std::vector<JunkCase> JunkCases() {
     unterminated.Byte(kQ2Print).Byte(1).Byte('a');
     Q2Message bigAreas;
     bigAreas.Byte(kQ2Frame).Long(20).Long(19).Byte(0).Byte(33).Zeros(33);
-    Q2Message badEntity;
-    badEntity.Byte(kQ2Frame)
-        .Long(20)
-        .Long(19)
-        .Byte(0)
-        .Byte(0)
-        .Byte(kQ2PlayerInfo)
-        .Short(0)
-        .Long(0)
-        .Byte(kQ2PacketEntities)
-        .Byte(0x00 | 0x80)
-        .Byte(0x01)
-        .Short(-5);
     Q2Message negativeFrame;
     Frame(negativeFrame, -4);
 
@@ -1219,8 +1380,6 @@ std::vector<JunkCase> JunkCases() {
         {"a string without its end", DemoKind::Quake2, q2 + Q2Block(unterminated.Bytes()) + kQ2End,
          true, DemoEnding::BadBlock},
         {"33 bytes of area bits", DemoKind::Quake2, q2 + Q2Block(bigAreas.Bytes()) + kQ2End, true,
-         DemoEnding::BadBlock},
-        {"a negative entity", DemoKind::Quake2, q2 + Q2Block(badEntity.Bytes()) + kQ2End, true,
          DemoEnding::BadBlock},
         {"a negative frame", DemoKind::Quake2, q2 + Q2Block(negativeFrame.Bytes()) + kQ2End, true,
          DemoEnding::BadBlock},

@@ -1107,10 +1107,26 @@ std::string PaddedFrame(int32_t serverFrame, int prints) {
 struct LongCase {
     const char* what;
     // Changes the blocks after the first, and what follows them (the end mark).
-    std::function<void(std::vector<std::string>&, std::string& after)> change;
+    using Change = std::function<void(std::vector<std::string>&, std::string& after)>;
+    Change change;
     DemoEnding ending;
     std::optional<uint32_t> lengthMs;
 };
+
+// The message of block `block` replaced.
+LongCase::Change At(int block, std::string message) {
+    return [block, message](std::vector<std::string>& blocks, std::string&) {
+        blocks[static_cast<size_t>(block)] = message;
+    };
+}
+
+// The blocks from `block` on replaced by `raw` bytes.
+LongCase::Change Cut(int block, std::string raw) {
+    return [block, raw](std::vector<std::string>& blocks, std::string& after) {
+        blocks.resize(static_cast<size_t>(block));
+        after = raw;
+    };
+}
 
 // `blocks` messages after the first block, in sizes that vary.
 std::vector<std::string> LongMessages(DemoKind kind, int blocks) {
@@ -1155,29 +1171,18 @@ TEST(DemoInfo, LongQuake3DemosByTheirFraming) {
     Q3Message print;
     print.Long(7).Byte(kSvcServerCommand).Long(5).String("print \"hi\"").Byte(kSvcEof);
     const std::string noSnapshot = print.Bytes();
-    auto at = [](int block, std::string message) {
-        return [block, message](std::vector<std::string>& blocks, std::string&) {
-            blocks[static_cast<size_t>(block)] = message;
-        };
-    };
-    auto cut = [](int block, const std::string& raw) {
-        return [block, raw](std::vector<std::string>& blocks, std::string& after) {
-            blocks.resize(static_cast<size_t>(block));
-            after = raw;
-        };
-    };
     const LongCase cases[] = {
         {"every block good", [](auto&, auto&) {}, DemoEnding::Finished, kAll},
-        {"the end mark in the middle", cut(700, kQ3End + "junk"), DemoEnding::Finished, 50 * 699},
-        {"a length past 16384 in the middle", cut(701, Int32(9) + Int32(16385)),
+        {"the end mark in the middle", Cut(700, kQ3End + "junk"), DemoEnding::Finished, 50 * 699},
+        {"a length past 16384 in the middle", Cut(701, Int32(9) + Int32(16385)),
          DemoEnding::BadBlock, 50 * 700},
-        {"an empty block in the middle", cut(702, Int32(9) + Int32(0) + kQ3End),
+        {"an empty block in the middle", Cut(702, Int32(9) + Int32(0) + kQ3End),
          DemoEnding::BadBlock, 50 * 701},
-        {"cut short in the middle of a block", cut(703, Q3Block(9, bad + "xxxxxxxx").substr(0, 12)),
+        {"cut short in the middle of a block", Cut(703, Q3Block(9, bad + "xxxxxxxx").substr(0, 12)),
          DemoEnding::CutShort, 50 * 702},
-        {"cut short in a block's header", cut(704, "\x01\x02\x03"), DemoEnding::CutShort, 50 * 703},
-        {"a bad message in the middle, framed well", at(600, bad), DemoEnding::Finished, kAll},
-        {"a bad message among the last", at(kBlocks - 2, bad), DemoEnding::BadBlock,
+        {"cut short in a block's header", Cut(704, "\x01\x02\x03"), DemoEnding::CutShort, 50 * 703},
+        {"a bad message in the middle, framed well", At(600, bad), DemoEnding::Finished, kAll},
+        {"a bad message among the last", At(kBlocks - 2, bad), DemoEnding::BadBlock,
          50 * (kBlocks - 3)},
         {"the last two without a snapshot",
          [&](std::vector<std::string>& blocks, std::string&) {
@@ -1191,7 +1196,7 @@ TEST(DemoInfo, LongQuake3DemosByTheirFraming) {
              }
          },
          DemoEnding::Finished, std::nullopt},
-        {"a time before the first at the end", at(kBlocks - 1, PaddedSnapshot(500, 0)),
+        {"a time before the first at the end", At(kBlocks - 1, PaddedSnapshot(500, 0)),
          DemoEnding::Finished, std::nullopt},
     };
     const std::vector<std::string> messages = LongMessages(DemoKind::Quake3, kBlocks);
@@ -1203,12 +1208,6 @@ TEST(DemoInfo, LongQuake3DemosByTheirFraming) {
 TEST(DemoInfo, LongQuake2DemosByTheirFraming) {
     constexpr int kBlocks = 3000;
     constexpr uint32_t kAll = 100 * (kBlocks - 1);
-    auto cut = [](int block, const std::string& raw) {
-        return [block, raw](std::vector<std::string>& blocks, std::string& after) {
-            blocks.resize(static_cast<size_t>(block));
-            after = raw;
-        };
-    };
     const LongCase cases[] = {
         {"every block good", [](auto&, auto&) {}, DemoEnding::Finished, kAll},
         {"empty blocks, which the game plays",
@@ -1218,11 +1217,11 @@ TEST(DemoInfo, LongQuake2DemosByTheirFraming) {
              }
          },
          DemoEnding::Finished, kAll},
-        {"the end mark in the middle", cut(1500, kQ2End + "junk"), DemoEnding::Finished,
+        {"the end mark in the middle", Cut(1500, kQ2End + "junk"), DemoEnding::Finished,
          100 * 1499},
-        {"a length past 32 KiB in the middle", cut(1501, Int32(0x8001)), DemoEnding::BadBlock,
+        {"a length past 32 KiB in the middle", Cut(1501, Int32(0x8001)), DemoEnding::BadBlock,
          100 * 1500},
-        {"cut short in the middle of a block", cut(1502, Int32(40) + "abc"), DemoEnding::CutShort,
+        {"cut short in the middle of a block", Cut(1502, Int32(40) + "abc"), DemoEnding::CutShort,
          100 * 1501},
         {"a command byte of 21 among the last",
          [](std::vector<std::string>& blocks, std::string&) { blocks[kBlocks - 3] = "\x15"; },

@@ -124,13 +124,16 @@ class SimWatcher : public FolderWatcher {
         }
     }
 
-    // The signalled folders, armed again, in the order the message loop takes them.
-    std::vector<std::string> TakeSignalled() {
-        std::vector<std::string> folders = FoldersChanged();
+    // The first signalled folder, armed again, as the message loop's wait takes one handle at a
+    // time: the others stay signalled, for a pass run meanwhile to find.
+    std::optional<std::string> TakeFirstSignalled() {
         for (Armed& each : armed_) {
-            each.signalled = false;
+            if (each.signalled) {
+                each.signalled = false;
+                return each.target.folder;
+            }
         }
-        return folders;
+        return std::nullopt;
     }
 
     // A handle broken: closed, for the next pass to watch afresh. The message loop drops only a
@@ -581,11 +584,12 @@ class World {
         Log("preview of " + recorder_.PreviewName(preview, MomentAt(clock_)));
     }
 
-    // The message loop takes every signalled watch in turn; a demo come brings a pass at once.
+    // The message loop takes one signalled watch at a time, and a demo come brings a pass at once:
+    // the watches still signalled are for that pass to find.
     void Deliver() {
-        for (const std::string& folder : watcher_.TakeSignalled()) {
-            Log("told of " + folder);
-            FolderNews news = recorder_.FolderChanged(state_, folder);
+        while (std::optional<std::string> folder = watcher_.TakeFirstSignalled()) {
+            Log("told of " + *folder);
+            FolderNews news = recorder_.FolderChanged(state_, *folder);
             CheckLastDemo();
             if (news.demoAppeared) {
                 Pass();
